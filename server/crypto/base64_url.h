@@ -1,0 +1,15 @@
+#pragma once
+
+#include "crypto/primitives.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace obralin::server {
+
+// Base64url without padding (RFC 4648 section 5), as JWTs and link tokens use it.
+std::string base64UrlEncode(std::span<const unsigned char> bytes);
+std::optional<Bytes> base64UrlDecode(std::string_view text);
+
+} // namespace obralin::server

@@ -1,0 +1,32 @@
+#include "crypto/password_hasher.h"
+
+#include <sodium.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace obralin::server {
+
+PasswordHasher::PasswordHasher()
+{
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium could not be initialised");
+}
+
+std::string PasswordHasher::hash(std::string_view password) const
+{
+    std::array<char, crypto_pwhash_STRBYTES> hash{};
+    if (crypto_pwhash_str_alg(hash.data(), password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
+        throw std::runtime_error("password hashing ran out of memory");
+    return hash.data();
+}
+
+bool PasswordHasher::verify(std::string_view hash, std::string_view password) const
+{
+    const std::string terminated(hash);
+    return crypto_pwhash_str_verify(terminated.c_str(), password.data(), password.size()) == 0;
+}
+
+} // namespace obralin::server

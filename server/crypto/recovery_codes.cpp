@@ -1,0 +1,37 @@
+#include "crypto/recovery_codes.h"
+
+#include "core/text.h"
+#include "crypto/base32.h"
+#include "crypto/primitives.h"
+
+#include <algorithm>
+
+namespace obralin::server::recovery_codes {
+namespace {
+
+constexpr std::size_t randomBytesPerCode = 10; // 80 bits: 16 base32 characters
+constexpr std::size_t groupLength = 4;
+
+} // namespace
+
+std::vector<std::string> generate()
+{
+    std::vector<std::string> codes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string characters = toLowerAscii(base32Encode(randomBytes(randomBytesPerCode)));
+        std::string code;
+        for (std::size_t at = 0; at < characters.size(); at += groupLength)
+            code += (at == 0 ? "" : "-") + characters.substr(at, groupLength);
+        codes.push_back(code);
+    }
+    return codes;
+}
+
+std::string hashOf(std::string_view typed)
+{
+    std::string normalized = toLowerAscii(typed);
+    std::erase_if(normalized, [](char c) { return c == '-' || c == ' '; });
+    return sha256Hex(normalized);
+}
+
+} // namespace obralin::server::recovery_codes

@@ -1,0 +1,58 @@
+#include "crypto/totp.h"
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace obralin::server {
+
+Totp::Totp(Bytes secret, int digits, std::chrono::seconds step)
+    : secret_(std::move(secret))
+    , digits_(digits)
+    , step_(step)
+{
+    if (digits_ < 6 || digits_ > 9 || step_.count() <= 0)
+        throw std::invalid_argument("unsupported one-time code parameters");
+}
+
+std::string Totp::codeAt(std::chrono::system_clock::time_point time) const
+{
+    return codeForCounter(counterAt(time));
+}
+
+bool Totp::accepts(std::string_view code, std::chrono::system_clock::time_point now) const
+{
+    const std::int64_t counter = counterAt(now);
+    bool accepted = false;
+    for (std::int64_t offset = -1; offset <= 1; ++offset)
+        accepted = constantTimeEquals(asBytes(codeForCounter(counter + offset)), asBytes(code)) || accepted;
+    return accepted;
+}
+
+std::int64_t Totp::counterAt(std::chrono::system_clock::time_point time) const
+{
+    return std::chrono::floor<std::chrono::seconds>(time).time_since_epoch() / step_;
+}
+
+std::string Totp::codeForCounter(std::int64_t counter) const
+{
+    std::array<unsigned char, 8> message{};
+    auto value = static_cast<std::uint64_t>(counter);
+    for (auto byte = message.rbegin(); byte != message.rend(); ++byte, value >>= 8)
+        *byte = static_cast<unsigned char>(value & 0xFF);
+
+    const Bytes mac = hmacSha1(secret_, message);
+    const std::size_t offset = mac.back() & 0x0F;
+    const std::uint32_t truncated = (static_cast<std::uint32_t>(mac[offset] & 0x7F) << 24)
+        | (static_cast<std::uint32_t>(mac[offset + 1]) << 16) | (static_cast<std::uint32_t>(mac[offset + 2]) << 8)
+        | static_cast<std::uint32_t>(mac[offset + 3]);
+
+    std::uint32_t modulus = 1;
+    for (int i = 0; i < digits_; ++i)
+        modulus *= 10;
+    std::string code = std::to_string(truncated % modulus);
+    return std::string(static_cast<std::size_t>(digits_) - code.size(), '0') + code;
+}
+
+} // namespace obralin::server

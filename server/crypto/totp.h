@@ -1,0 +1,34 @@
+#pragma once
+
+#include "crypto/primitives.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace obralin::server {
+
+// Time-based one-time codes (RFC 6238) with HMAC-SHA-1, as authenticator apps compute them.
+class Totp {
+public:
+    static constexpr int defaultDigits = 6;
+    static constexpr std::chrono::seconds defaultStep{30};
+
+    explicit Totp(Bytes secret, int digits = defaultDigits, std::chrono::seconds step = defaultStep);
+
+    std::string codeAt(std::chrono::system_clock::time_point time) const;
+    // Accepts the code of the current step and of the steps just before and after it,
+    // so a phone clock that is a little off still works.
+    bool accepts(std::string_view code, std::chrono::system_clock::time_point now) const;
+
+private:
+    std::int64_t counterAt(std::chrono::system_clock::time_point time) const;
+    std::string codeForCounter(std::int64_t counter) const;
+
+    Bytes secret_;
+    int digits_;
+    std::chrono::seconds step_;
+};
+
+} // namespace obralin::server

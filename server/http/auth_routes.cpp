@@ -1,0 +1,139 @@
+#include "http/auth_routes.h"
+
+#include "core/ip_address.h"
+#include "core/text.h"
+#include "crypto/base32.h"
+#include "crypto/primitives.h"
+#include "http/api_error.h"
+#include "http/replies.h"
+#include "http/request_fields.h"
+#include "http/route_handler.h"
+#include "http/user_json.h"
+
+namespace obralin::server {
+namespace {
+
+constexpr std::size_t sessionIdBytes = 15;
+
+std::string newSessionId()
+{
+    return toLowerAscii(base32Encode(randomBytes(sessionIdBytes)));
+}
+
+std::string describeWait(std::chrono::seconds wait)
+{
+    if (wait < std::chrono::minutes{1})
+        return std::to_string(wait.count()) + (wait.count() == 1 ? " second" : " seconds");
+    const auto minutes = std::chrono::ceil<std::chrono::minutes>(wait).count();
+    return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
+}
+
+// The body's "device_data" first; the device headers every request carries fill the gaps.
+DeviceDescription describeDevice(const RequestFields &fields, const httplib::Request &request)
+{
+    DeviceDescription device = fields.deviceData("device_data");
+    const auto fillFromHeader = [&](std::optional<std::string> &field, const char *header) {
+        const std::string value = trimmed(request.get_header_value(header));
+        if (!field && !value.empty() && value != "unknown")
+            field = value;
+    };
+    fillFromHeader(device.model, "X-Device-Model");
+    fillFromHeader(device.platform, "X-Device-Platform");
+    fillFromHeader(device.osVersion, "X-OS-Version");
+    fillFromHeader(device.appVersion, "X-App-Version");
+    fillFromHeader(device.deviceId, "X-Device-Id");
+    return device;
+}
+
+// The public address the client found out, else the peer's address (the client sends 0.0.0.0
+// when it could not find out).
+std::string clientAddress(const RequestFields &fields, const httplib::Request &request)
+{
+    const auto stated = fields.optionalText("ip_address");
+    return stated && isSpecificIpAddress(*stated) ? *stated : peerAddress(request);
+}
+
+} // namespace
+
+AuthRoutes::AuthRoutes(Dependencies dependencies)
+    : d_(dependencies)
+{
+}
+
+void AuthRoutes::registerOn(httplib::Server &server)
+{
+    server.Post("/auth/register", routeHandler(*this, &AuthRoutes::registerAccount));
+    server.Post("/auth/login", routeHandler(*this, &AuthRoutes::login));
+    server.Post("/auth/forgot-password", routeHandler(*this, &AuthRoutes::forgotPassword));
+    server.Get("/auth/autologin", routeHandler(*this, &AuthRoutes::autologin));
+}
+
+void AuthRoutes::registerAccount(const httplib::Request &request, httplib::Response &response)
+{
+    RequestFields fields(request.body);
+    const std::string email = fields.email("email");
+    const std::string fullName = fields.displayName("full_name");
+    const std::string password = fields.newPassword("password");
+    fields.finish();
+
+    const auto user = d_.users.create(email, fullName, d_.hasher.hash(password),
+                                      std::chrono::floor<std::chrono::seconds>(d_.clock.now()));
+    if (!user)
+        throw ApiError(409, "An account with this e-mail address already exists.");
+    d_.mailer.sendAddressConfirmation(*user);
+    replyJson(response, 201, toJson(*user));
+}
+
+void AuthRoutes::login(const httplib::Request &request, httplib::Response &response)
+{
+    RequestFields fields(request.body);
+    const std::string email = toLowerAscii(trimmed(fields.text("email")));
+    const std::string password = fields.text("password");
+    fields.finish();
+
+    const std::string peer = peerAddress(request);
+    if (const auto wait = d_.throttle.retryAfter(email, peer))
+        throw ApiError(429, "Too many failed sign-in attempts. Try again in " + describeWait(*wait) + ".",
+                       {{"Retry-After", std::to_string(wait->count())}});
+
+    const auto user = d_.users.findByEmail(email);
+    if (!user || !d_.hasher.verify(user->passwordHash, password)) {
+        d_.throttle.recordFailure(email, peer);
+        throw ApiError(401, "Incorrect e-mail address or password.");
+    }
+    d_.throttle.recordSuccess(email);
+    if (!user->emailConfirmed) {
+        // The client has no way to ask for the link again, so a sign-in attempt sends a fresh one.
+        d_.mailer.sendAddressConfirmation(*user);
+        throw ApiError(403, "Confirm your e-mail address first. We have sent you a new confirmation link.");
+    }
+
+    const auto now = std::chrono::floor<std::chrono::seconds>(d_.clock.now());
+    d_.sessions.purgeExpired(now);
+    const SessionRecord session{newSessionId(),       user->id, describeDevice(fields, request),
+                                clientAddress(fields, request), now,      now,
+                                now + d_.tokenLifetime};
+    d_.sessions.add(session);
+    replyJson(response, 200,
+              {{"access_token", d_.tokens.issue({user->id, session.id, now, session.expiresAt})},
+               {"token_type", "bearer"}});
+}
+
+void AuthRoutes::forgotPassword(const httplib::Request &request, httplib::Response &response)
+{
+    RequestFields fields(request.body);
+    const std::string email = fields.email("email");
+    fields.finish();
+
+    if (const auto user = d_.users.findByEmail(email))
+        d_.mailer.sendPasswordReset(*user);
+    // The same answer either way: nobody learns from it whether an address has an account.
+    replyJson(response, 202, {{"message", "If an account uses this address, a password reset link is on its way."}});
+}
+
+void AuthRoutes::autologin(const httplib::Request &request, httplib::Response &response)
+{
+    replyJson(response, 200, toJson(d_.authenticator.require(request).user));
+}
+
+} // namespace obralin::server

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "auth/authenticator.h"
+#include "auth/sign_in_throttle.h"
+#include "crypto/password_hasher.h"
+#include "mail/account_mailer.h"
+
+#include <httplib.h>
+
+namespace obralin::server {
+
+// Registration, sign-in, the password-reset request and the current user.
+class AuthRoutes {
+public:
+    struct Dependencies {
+        UserStore &users;
+        SessionStore &sessions;
+        const PasswordHasher &hasher;
+        const JwtCodec &tokens;
+        SignInThrottle &throttle;
+        AccountMailer &mailer;
+        const Authenticator &authenticator;
+        const Clock &clock;
+        std::chrono::seconds tokenLifetime;
+    };
+
+    explicit AuthRoutes(Dependencies dependencies);
+
+    void registerOn(httplib::Server &server);
+
+private:
+    void registerAccount(const httplib::Request &request, httplib::Response &response);
+    void login(const httplib::Request &request, httplib::Response &response);
+    void forgotPassword(const httplib::Request &request, httplib::Response &response);
+    void autologin(const httplib::Request &request, httplib::Response &response);
+
+    Dependencies d_;
+};
+
+} // namespace obralin::server

@@ -1,0 +1,75 @@
+#include "http/profile_routes.h"
+
+#include "http/api_error.h"
+#include "http/replies.h"
+#include "http/request_fields.h"
+#include "http/route_handler.h"
+#include "http/user_json.h"
+
+namespace obralin::server {
+
+ProfileRoutes::ProfileRoutes(UserStore &users, const PasswordHasher &hasher, AccountMailer &mailer,
+                             const Authenticator &authenticator)
+    : users_(users)
+    , hasher_(hasher)
+    , mailer_(mailer)
+    , authenticator_(authenticator)
+{
+}
+
+void ProfileRoutes::registerOn(httplib::Server &server)
+{
+    server.Patch("/users/me", routeHandler(*this, &ProfileRoutes::rename));
+    server.Post("/auth/change-password", routeHandler(*this, &ProfileRoutes::changePassword));
+    server.Post("/auth/change-email", routeHandler(*this, &ProfileRoutes::changeEmail));
+}
+
+void ProfileRoutes::rename(const httplib::Request &request, httplib::Response &response)
+{
+    UserRecord user = authenticator_.require(request).user;
+    RequestFields fields(request.body);
+    user.fullName = fields.displayName("full_name");
+    fields.finish();
+
+    users_.rename(user.id, user.fullName);
+    replyJson(response, 200, toJson(user));
+}
+
+void ProfileRoutes::changePassword(const httplib::Request &request, httplib::Response &response)
+{
+    const UserRecord user = authenticator_.require(request).user;
+    RequestFields fields(request.body);
+    const std::string currentPassword = fields.text("current_password");
+    const std::string newPassword = fields.newPassword("new_password");
+    fields.finish();
+
+    requireCurrentPassword(user, currentPassword);
+    users_.setPasswordHash(user.id, hasher_.hash(newPassword));
+    replyJson(response, 200, {{"message", "Password changed."}});
+}
+
+void ProfileRoutes::changeEmail(const httplib::Request &request, httplib::Response &response)
+{
+    const UserRecord user = authenticator_.require(request).user;
+    RequestFields fields(request.body);
+    const std::string newEmail = fields.email("new_email");
+    const std::string currentPassword = fields.text("current_password");
+    fields.finish();
+
+    requireCurrentPassword(user, currentPassword);
+    if (newEmail == user.email)
+        throw ApiError(400, "This is already the e-mail address of your account.");
+    if (users_.findByEmail(newEmail))
+        throw ApiError(409, "An account with this e-mail address already exists.");
+    // The address changes only when the link in the message to the new address is followed.
+    mailer_.sendEmailChangeConfirmation(user, newEmail);
+    replyJson(response, 202, {{"message", "We have sent a confirmation link to the new address."}});
+}
+
+void ProfileRoutes::requireCurrentPassword(const UserRecord &user, const std::string &password) const
+{
+    if (!hasher_.verify(user.passwordHash, password))
+        throw ApiError(400, "The current password is incorrect.");
+}
+
+} // namespace obralin::server

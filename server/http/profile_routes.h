@@ -1,0 +1,32 @@
+#pragma once
+
+#include "auth/authenticator.h"
+#include "crypto/password_hasher.h"
+#include "mail/account_mailer.h"
+
+#include <httplib.h>
+
+namespace obralin::server {
+
+// The signed-in user's name, password and e-mail address.
+class ProfileRoutes {
+public:
+    ProfileRoutes(UserStore &users, const PasswordHasher &hasher, AccountMailer &mailer,
+                  const Authenticator &authenticator);
+
+    void registerOn(httplib::Server &server);
+
+private:
+    void rename(const httplib::Request &request, httplib::Response &response);
+    void changePassword(const httplib::Request &request, httplib::Response &response);
+    void changeEmail(const httplib::Request &request, httplib::Response &response);
+    // A wrong current password is 400: 401 would tell the client that its token is no good.
+    void requireCurrentPassword(const UserRecord &user, const std::string &password) const;
+
+    UserStore &users_;
+    const PasswordHasher &hasher_;
+    AccountMailer &mailer_;
+    const Authenticator &authenticator_;
+};
+
+} // namespace obralin::server

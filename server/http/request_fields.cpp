@@ -1,0 +1,146 @@
+#include "http/request_fields.h"
+
+#include "core/text.h"
+#include "http/validation_error.h"
+
+#include <regex>
+
+namespace obralin::server {
+namespace {
+
+constexpr std::size_t minimumPasswordLength = 8;
+constexpr std::size_t maximumNameLength = 100;
+constexpr std::size_t maximumEmailLength = 254;
+
+nlohmann::json issue(nlohmann::json location, std::string_view message, std::string_view type)
+{
+    return {{"loc", std::move(location)}, {"msg", message}, {"type", type}};
+}
+
+bool looksLikeEmail(const std::string &address)
+{
+    // The same rule as the client's form; the length check keeps the regex engine's recursion short.
+    static const std::regex pattern(R"(^[\w.\-+]+@([\w\-]+\.)+[\w\-]{2,}$)");
+    return address.size() <= maximumEmailLength && std::regex_match(address, pattern);
+}
+
+std::optional<std::string> meaningfulText(const nlohmann::json &object, const char *key)
+{
+    const auto value = object.find(key);
+    if (value == object.end() || !value->is_string())
+        return std::nullopt;
+    const std::string text = trimmed(value->get_ref<const std::string &>());
+    // The client sends "unknown" for whatever it could not find out.
+    if (text.empty() || text == "unknown")
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+RequestFields::RequestFields(std::string_view body)
+    : body_(nlohmann::json::parse(body, nullptr, false))
+{
+    if (body_.is_discarded())
+        throw ValidationError(nlohmann::json::array({issue({"body"}, "JSON decode error", "json_invalid")}));
+    if (!body_.is_object())
+        throw ValidationError(nlohmann::json::array(
+            {issue({"body"}, "Input should be a valid dictionary or object", "model_attributes_type")}));
+}
+
+std::string RequestFields::text(std::string_view name)
+{
+    const nlohmann::json *value = member(name);
+    return value == nullptr ? std::string() : value->get<std::string>();
+}
+
+std::string RequestFields::email(std::string_view name)
+{
+    const nlohmann::json *value = member(name);
+    if (value == nullptr)
+        return {};
+    std::string address = toLowerAscii(trimmed(value->get_ref<const std::string &>()));
+    if (!looksLikeEmail(address))
+        reject(name, "value is not a valid email address", "value_error");
+    return address;
+}
+
+std::string RequestFields::newPassword(std::string_view name)
+{
+    const nlohmann::json *value = member(name);
+    if (value == nullptr)
+        return {};
+    std::string password = value->get<std::string>();
+    if (utf16Length(password) < minimumPasswordLength)
+        reject(name, "String should have at least 8 characters", "string_too_short");
+    return password;
+}
+
+std::string RequestFields::displayName(std::string_view name)
+{
+    const nlohmann::json *value = member(name);
+    if (value == nullptr)
+        return {};
+    std::string displayName = trimmed(value->get_ref<const std::string &>());
+    if (displayName.empty())
+        reject(name, "The name must not be empty", "string_too_short");
+    else if (utf16Length(displayName) > maximumNameLength)
+        reject(name, "String should have at most 100 characters", "string_too_long");
+    return displayName;
+}
+
+std::string RequestFields::code(std::string_view name)
+{
+    const nlohmann::json *value = member(name);
+    if (value == nullptr)
+        return {};
+    std::string code = trimmed(value->get_ref<const std::string &>());
+    if (code.empty())
+        reject(name, "The code must not be empty", "string_too_short");
+    return code;
+}
+
+DeviceDescription RequestFields::deviceData(std::string_view name) const
+{
+    const auto device = body_.find(name);
+    if (device == body_.end() || !device->is_object())
+        return {};
+    return {meaningfulText(*device, "model"), meaningfulText(*device, "platform"),
+            meaningfulText(*device, "os_version"), meaningfulText(*device, "app_version"),
+            meaningfulText(*device, "device_id")};
+}
+
+std::optional<std::string> RequestFields::optionalText(std::string_view name) const
+{
+    const auto value = body_.find(name);
+    if (value == body_.end() || !value->is_string())
+        return std::nullopt;
+    return value->get<std::string>();
+}
+
+void RequestFields::finish() const
+{
+    if (!issues_.empty())
+        throw ValidationError(issues_);
+}
+
+const nlohmann::json *RequestFields::member(std::string_view name)
+{
+    const auto value = body_.find(name);
+    if (value == body_.end() || value->is_null()) {
+        reject(name, "Field required", "missing");
+        return nullptr;
+    }
+    if (!value->is_string()) {
+        reject(name, "Input should be a valid string", "string_type");
+        return nullptr;
+    }
+    return &*value;
+}
+
+void RequestFields::reject(std::string_view name, std::string_view message, std::string_view type)
+{
+    issues_.push_back(issue({"body", name}, message, type));
+}
+
+} // namespace obralin::server

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "storage/session_record.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace obralin::server {
+
+// Reads the members of a JSON request body and collects every problem it finds, so one 422
+// reply lists them all. Call finish() after the last read: it throws ValidationError if any failed.
+class RequestFields {
+public:
+    // Throws ValidationError when the body is not a JSON object.
+    explicit RequestFields(std::string_view body);
+
+    std::string text(std::string_view name);
+    // Trimmed and lower-cased, and it must look like an address.
+    std::string email(std::string_view name);
+    // At least 8 characters; never trimmed.
+    std::string newPassword(std::string_view name);
+    // Trimmed, not empty, at most 100 characters.
+    std::string displayName(std::string_view name);
+    // A one-time code or a recovery code, trimmed.
+    std::string code(std::string_view name);
+    // The optional "device_data" object; members that are not texts are ignored.
+    DeviceDescription deviceData(std::string_view name) const;
+    std::optional<std::string> optionalText(std::string_view name) const;
+
+    void finish() const;
+
+private:
+    const nlohmann::json *member(std::string_view name);
+    void reject(std::string_view name, std::string_view message, std::string_view type);
+
+    nlohmann::json body_;
+    nlohmann::json issues_ = nlohmann::json::array();
+};
+
+} // namespace obralin::server

@@ -16,12 +16,12 @@ Totp::Totp(Bytes secret, int digits, std::chrono::seconds step)
         throw std::invalid_argument("unsupported one-time code parameters");
 }
 
-std::string Totp::codeAt(std::chrono::system_clock::time_point time) const
+std::string Totp::codeAt(std::chrono::sys_seconds time) const
 {
     return codeForCounter(counterAt(time));
 }
 
-bool Totp::accepts(std::string_view code, std::chrono::system_clock::time_point now) const
+bool Totp::accepts(std::string_view code, std::chrono::sys_seconds now) const
 {
     const std::int64_t counter = counterAt(now);
     bool accepted = false;
@@ -30,9 +30,9 @@ bool Totp::accepts(std::string_view code, std::chrono::system_clock::time_point 
     return accepted;
 }
 
-std::int64_t Totp::counterAt(std::chrono::system_clock::time_point time) const
+std::int64_t Totp::counterAt(std::chrono::sys_seconds time) const
 {
-    return std::chrono::floor<std::chrono::seconds>(time).time_since_epoch() / step_;
+    return time.time_since_epoch() / step_;
 }
 
 std::string Totp::codeForCounter(std::int64_t counter) const

@@ -17,13 +17,14 @@ public:
 
     explicit Totp(Bytes secret, int digits = defaultDigits, std::chrono::seconds step = defaultStep);
 
-    std::string codeAt(std::chrono::system_clock::time_point time) const;
+    // Whole seconds since the epoch: the RFC's test times reach beyond what a nanosecond clock holds.
+    std::string codeAt(std::chrono::sys_seconds time) const;
     // Accepts the code of the current step and of the steps just before and after it,
     // so a phone clock that is a little off still works.
-    bool accepts(std::string_view code, std::chrono::system_clock::time_point now) const;
+    bool accepts(std::string_view code, std::chrono::sys_seconds now) const;
 
 private:
-    std::int64_t counterAt(std::chrono::system_clock::time_point time) const;
+    std::int64_t counterAt(std::chrono::sys_seconds time) const;
     std::string codeForCounter(std::int64_t counter) const;
 
     Bytes secret_;

@@ -97,7 +97,7 @@ bool TwoFactorRoutes::isCurrentCode(const std::string &sealedSecret, const std::
         throw std::runtime_error("a two-factor secret cannot be decrypted: was the encryption key replaced?");
     std::string digits = code;
     std::erase(digits, ' ');
-    return Totp(std::move(*secret)).accepts(digits, clock_.now());
+    return Totp(std::move(*secret)).accepts(digits, std::chrono::floor<std::chrono::seconds>(clock_.now()));
 }
 
 } // namespace obralin::server

@@ -1,0 +1,115 @@
+#include "local_account_service.h"
+#include "service_client.h"
+
+#include "core/private_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+
+namespace obralin::testing {
+namespace {
+
+using std::filesystem::perms;
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+CommandResult runServer(const std::string &arguments)
+{
+    const std::string command = std::string(OBRALIN_SERVER_EXECUTABLE) + " " + arguments + " 2>&1";
+    FILE *pipe = ::popen(command.c_str(), "r");
+    CommandResult result;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        result.output += buffer.data();
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+perms permissionsOf(const std::filesystem::path &path)
+{
+    return std::filesystem::status(path).permissions() & perms::mask;
+}
+
+TEST(ServiceStartup, KeepsItsKeysPrivateAndReusesTheCaOnRestart)
+{
+    LocalAccountService service;
+    const auto tls = service.dataDir() / "tls";
+    for (const auto &secret : {tls / "ca.key", tls / "server.key", service.dataDir() / "jwt_secret",
+                               service.dataDir() / "encryption_key"}) {
+        EXPECT_EQ(permissionsOf(secret), perms::owner_read | perms::owner_write) << secret;
+    }
+    EXPECT_TRUE(std::filesystem::exists(tls / "server.crt"));
+
+    const std::string ca = server::readFile(service.caCertificatePath());
+    const std::string jwtSecret = server::readFile(service.dataDir() / "jwt_secret");
+    service.restart();
+    EXPECT_EQ(server::readFile(service.caCertificatePath()), ca);
+    EXPECT_EQ(server::readFile(service.dataDir() / "jwt_secret"), jwtSecret);
+    EXPECT_EQ(ServiceClient(service).get("/ip-echo/text").status, 200) << "the reused certificate still verifies";
+}
+
+TEST(ServiceStartup, CertificateHoldsForLocalhostToo)
+{
+    LocalAccountService service;
+    httplib::Client client("https://localhost:" + std::to_string(service.port()));
+    client.set_ca_cert_path(service.caCertificatePath().string());
+    client.enable_server_certificate_verification(true);
+    const auto reply = client.Get("/ip-echo/text");
+    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+    EXPECT_EQ(reply->status, 200);
+}
+
+TEST(ServiceStartup, EchoesThePeerAddress)
+{
+    LocalAccountService service;
+    const ServiceClient client(service);
+    EXPECT_EQ(client.get("/ip-echo/json?format=json").json, nlohmann::json({{"ip", "127.0.0.1"}}));
+    EXPECT_EQ(client.get("/ip-echo/json").body, "127.0.0.1\n");
+    EXPECT_EQ(client.get("/ip-echo/text").body, "127.0.0.1\n");
+}
+
+TEST(ServiceStartup, ServesPlainHttpOnLoopbackWhenAsked)
+{
+    LocalAccountService service({.tls = false});
+    EXPECT_TRUE(service.baseUrl().starts_with("http://127.0.0.1:"));
+    EXPECT_TRUE(service.caCertificatePath().empty());
+    EXPECT_EQ(ServiceClient(service).get("/ip-echo/text").status, 200);
+}
+
+TEST(ServiceStartup, OutboxLinksUseTheAddressTheServiceListensOn)
+{
+    LocalAccountService service({.tls = false});
+    const ServiceClient client(service);
+    ASSERT_EQ(client.post("/auth/register", {{"email", "link@obralin.hu"}, {"full_name", "L"}, {"password", "12345678"}})
+                  .status,
+              201);
+    const auto link = service.newestOutboxLink("link@obralin.hu", LocalAccountService::MailKind::ConfirmEmail);
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(link->starts_with(service.baseUrl() + "/auth/confirm-email?token=")) << *link;
+    EXPECT_NE(server::readFile(service.logPath()).find("[outbox] confirm-email for link@obralin.hu: " + *link),
+              std::string::npos);
+}
+
+TEST(ServiceStartup, CommandLine)
+{
+    const CommandResult help = runServer("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char *flag : {"--port", "--data-dir", "--outbox-dir", "--no-tls", "--token-lifetime", "--bind"})
+        EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+
+    EXPECT_EQ(runServer("--no-tls --bind 0.0.0.0 --port 0").exitCode, 2) << "no plain HTTP beyond loopback";
+    EXPECT_EQ(runServer("--port 70000").exitCode, 2);
+    EXPECT_EQ(runServer("--token-lifetime 0").exitCode, 2);
+    EXPECT_EQ(runServer("--frobnicate").exitCode, 2);
+}
+
+} // namespace
+} // namespace obralin::testing

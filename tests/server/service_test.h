@@ -1,0 +1,35 @@
+#pragma once
+
+#include "local_account_service.h"
+#include "service_client.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace obralin::testing {
+
+// A fresh service per test, and the steps most tests start with.
+class ServiceTest : public ::testing::Test {
+protected:
+    static constexpr const char *password = "correct horse";
+
+    // Registers, confirms the address through the outbox and signs in; returns the access token.
+    std::string createSignedInAccount(const std::string &email, const std::string &accountPassword = password);
+    void registerAndConfirm(const std::string &email, const std::string &accountPassword = password);
+    // Returns the access token; fails the test unless the sign-in succeeds.
+    std::string signIn(const std::string &email, const std::string &accountPassword = password,
+                       const nlohmann::json &deviceData = nullptr, const std::string &ipAddress = "0.0.0.0");
+    Reply attemptSignIn(const std::string &email, const std::string &accountPassword,
+                        const nlohmann::json &deviceData = nullptr, const std::string &ipAddress = "0.0.0.0");
+    // The link of the newest message; fails the test when there is none.
+    std::string newestLink(const std::string &email, LocalAccountService::MailKind kind);
+
+    LocalAccountService service;
+    ServiceClient client{service};
+};
+
+// Throws, failing the test, when a reply does not have the expected status.
+void expectStatus(const Reply &reply, int status);
+
+} // namespace obralin::testing

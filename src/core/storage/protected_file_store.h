@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/storage/data_protector.h"
+#include "core/storage/secure_store.h"
+
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+// A secure store kept in one file: the UTF-8 JSON text of an object mapping every key to its
+// text value, protected as a whole. Each write and delete rewrites the whole file. A file that
+// cannot be unprotected, or that does not hold a JSON object, is deleted and the read fails.
+class ProtectedFileStore : public SecureStore
+{
+public:
+    ProtectedFileStore(QString filePath, std::shared_ptr<const DataProtector> protector);
+
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+    // The plain layout of the file, before protection.
+    static QByteArray encode(const QMap<QString, QString> &entries);
+    static std::optional<QMap<QString, QString>> decode(const QByteArray &plain);
+
+private:
+    QMap<QString, QString> load() const;
+    void save(const QMap<QString, QString> &entries) const;
+
+    QString m_filePath;
+    std::shared_ptr<const DataProtector> m_protector;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/storage/secure_store.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Typed access to everything the client keeps in the secure store. Store failures never
+// reach the caller: reads then give an absent value, writes and deletes do nothing.
+class TokenStorage
+{
+public:
+    explicit TokenStorage(std::shared_ptr<SecureStore> store);
+
+    QCoro::Task<> saveAccessToken(QString token);
+    QCoro::Task<std::optional<QString>> readAccessToken();
+
+    QCoro::Task<> saveUser(QJsonObject user);
+    // Absent also when the stored text is not a JSON object.
+    QCoro::Task<std::optional<QJsonObject>> readUser();
+
+    QCoro::Task<> saveAvatar(QString base64);
+    QCoro::Task<std::optional<QString>> readAvatar();
+
+    QCoro::Task<> saveLocaleCode(QString code);
+    QCoro::Task<std::optional<QString>> readLocaleCode();
+    QCoro::Task<> clearLocaleCode();
+
+    QCoro::Task<> saveThemeMode(QString mode);
+    QCoro::Task<std::optional<QString>> readThemeMode();
+
+    // Removes the session: the token, the cached user and the avatar, in that order; stops
+    // at the first delete that fails. Language, theme mode and device identifier stay.
+    QCoro::Task<> clear();
+
+private:
+    QCoro::Task<std::optional<QString>> read(QString key);
+    QCoro::Task<> write(QString key, QString value);
+    QCoro::Task<bool> remove(QString key);
+
+    std::shared_ptr<SecureStore> m_store;
+};

@@ -2,6 +2,7 @@
 
 #include "core/private_files.h"
 #include "crypto/certificate_authority.h"
+#include "crypto/pem.h"
 
 #include <iostream>
 #include <optional>

@@ -33,12 +33,9 @@ private:
     KeyHandle key_;
 };
 
+// A new P-256 key: small, fast to make, and accepted by every TLS stack the client may use.
 KeyHandle generateKey();
-std::string toPem(X509 *certificate);
-std::string toPem(EVP_PKEY *privateKey);
-CertificateHandle certificateFromPem(const std::string &pem);
-KeyHandle privateKeyFromPem(const std::string &pem);
-// True when the certificate is still valid `margin` after `now`.
+// True when the certificate is valid now and still `margin` after `now`.
 bool isValidUntil(X509 *certificate, CertificateAuthority::TimePoint now, std::chrono::seconds margin);
 
 } // namespace obralin::server

@@ -1,0 +1,112 @@
+#include "await_task.h"
+#include "core/storage/protected_file_store.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Runs the Windows data-protection API for real, under Wine, through the small tool built
+// from the Windows sources: the same calls the Windows build of the store makes.
+class WineDpapiProtector : public DataProtector
+{
+public:
+    std::optional<QByteArray> protect(const QByteArray &plain) const override { return run("protect", plain); }
+    std::optional<QByteArray> unprotect(const QByteArray &protectedBytes) const override
+    {
+        return run("unprotect", protectedBytes);
+    }
+
+    static std::optional<QByteArray> run(const char *operation, const QByteArray &input)
+    {
+        QTemporaryDir folder;
+        const QString in = folder.filePath(QStringLiteral("in"));
+        const QString out = folder.filePath(QStringLiteral("out"));
+        QFile inFile(in);
+        if (!inFile.open(QIODevice::WriteOnly) || inFile.write(input) != input.size())
+            return std::nullopt;
+        inFile.close();
+
+        QProcess tool;
+        tool.start(QStringLiteral(OBRALIN_WINE), {QStringLiteral(OBRALIN_DPAPI_TOOL), QString::fromLatin1(operation), in, out});
+        if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+            return std::nullopt;
+        QFile outFile(out);
+        if (!outFile.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return outFile.readAll();
+    }
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The store file as the Windows build writes it: the UTF-8 JSON object of all keys, protected
+// as a whole for the current user.
+class TestProtectedFileStoreDpapi : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+    std::shared_ptr<WineDpapiProtector> protector = std::make_shared<WineDpapiProtector>();
+
+private slots:
+    void fileIsOneProtectedJsonObjectOfAllKeys()
+    {
+        const QString path = folder.filePath(QStringLiteral("written.dat"));
+        ProtectedFileStore store(path, protector);
+        awaitTask(store.write(QStringLiteral("access_token"), QStringLiteral("secret-token")));
+        awaitTask(store.write(QStringLiteral("locale_code"), QStringLiteral("hu")));
+
+        const QByteArray onDisk = readFile(path);
+        QVERIFY(!onDisk.contains("secret-token"));
+        const std::optional<QByteArray> plain = WineDpapiProtector::run("unprotect", onDisk);
+        QVERIFY(plain);
+        QCOMPARE(QJsonDocument::fromJson(*plain).object(),
+                 (QJsonObject{{"access_token", "secret-token"}, {"locale_code", "hu"}}));
+    }
+
+    void readsAFileProtectedOutsideTheStore()
+    {
+        const QString path = folder.filePath(QStringLiteral("foreign.dat"));
+        const std::optional<QByteArray> protectedBytes = WineDpapiProtector::run(
+            "protect", QStringLiteral(R"({"device_id":"abc","model":"Ős"})").toUtf8());
+        QVERIFY(protectedBytes);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(*protectedBytes);
+        file.close();
+
+        ProtectedFileStore store(path, protector);
+        QCOMPARE(awaitTask(store.read(QStringLiteral("device_id"))), std::optional<QString>("abc"));
+        QCOMPARE(awaitTask(store.read(QStringLiteral("model"))), std::optional(QStringLiteral("Ős")));
+    }
+
+    void tamperedFileIsDeleted()
+    {
+        const QString path = folder.filePath(QStringLiteral("tampered.dat"));
+        ProtectedFileStore store(path, protector);
+        awaitTask(store.write(QStringLiteral("theme_mode"), QStringLiteral("dark")));
+        QByteArray bytes = readFile(path);
+        bytes[bytes.size() - 1] = char(bytes.back() ^ 0x5a);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, awaitTask(store.read(QStringLiteral("theme_mode"))));
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProtectedFileStoreDpapi)
+#include "test_protected_file_store_dpapi.moc"

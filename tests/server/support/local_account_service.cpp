@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -228,6 +229,10 @@ void LocalAccountService::stop()
         std::this_thread::sleep_for(10ms);
     }
     pid_ = -1;
+    // A clean stop exits with 0; anything else (a crash, a sanitizer report) must not go unseen.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::cerr << "obralin-server did not stop cleanly (wait status " << status << "); its output:\n"
+                  << readLog() << std::endl;
 }
 
 std::string LocalAccountService::readLog() const

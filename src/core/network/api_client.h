@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/device/device_data.h"
+#include "core/network/api_request.h"
+#include "core/network/auth_interceptor.h"
+#include "core/network/transfer_timeouts.h"
+
+#include <QCoroTask>
+#include <QJsonValue>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QSslConfiguration>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+class TokenStorage;
+
+// The one configured client of the account service. Every request goes to the base URL with
+// the five device headers, a JSON body when it has one, and the user's token unless it is
+// anonymous. A 2xx reply gives its decoded body: a JSON object or list when the reply says it
+// is JSON, otherwise the text. Anything else fails with TransportError.
+//
+// Certificates are always verified. Redirects are followed only within the service's own
+// origin, so the token never travels to another host.
+class ApiClient
+{
+public:
+    // `tlsConfiguration` replaces the process default for every request (tests trust a private
+    // CA through it).
+    ApiClient(QUrl baseUrl, const DeviceData &device, TokenStorage &tokenStorage, TransferTimeouts timeouts = {},
+              std::optional<QSslConfiguration> tlsConfiguration = std::nullopt);
+
+    QCoro::Task<QJsonValue> get(QString path, QVariantMap extra = {});
+    QCoro::Task<QJsonValue> post(QString path, std::optional<QJsonObject> body = std::nullopt, QVariantMap extra = {});
+    QCoro::Task<QJsonValue> patch(QString path, std::optional<QJsonObject> body = std::nullopt, QVariantMap extra = {});
+    QCoro::Task<QJsonValue> deleteResource(QString path, QVariantMap extra = {});
+
+    QCoro::Task<QJsonValue> send(ApiRequest request);
+
+private:
+    QNetworkRequest networkRequest(const ApiRequest &request) const;
+
+    QUrl m_baseUrl;
+    QList<std::pair<QByteArray, QByteArray>> m_deviceHeaders;
+    TransferTimeouts m_timeouts;
+    std::optional<QSslConfiguration> m_tlsConfiguration;
+    AuthInterceptor m_authInterceptor;
+    QNetworkAccessManager m_network;
+};
+
+// The client of the configured service address, trusting what the process trusts.
+std::unique_ptr<ApiClient> createApiClient(TokenStorage &storage, const DeviceData &device);

@@ -1,0 +1,97 @@
+#include "core/network/api_exception.h"
+
+#include "core/network/api_messages.h"
+#include "core/network/json_fields.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+
+namespace {
+
+QString joined(const QJsonArray &items, const QString &separator, QString (*itemText)(const QJsonValue &))
+{
+    QStringList texts;
+    for (const QJsonValue &item : items)
+        texts.append(itemText(item));
+    return texts.join(separator);
+}
+
+// A validation error list names each problem in an object's "msg".
+QString problemText(const QJsonValue &item)
+{
+    const QJsonValue problem = item.toObject().value(QLatin1StringView("msg"));
+    return JsonFields::textForm(problem.isNull() || problem.isUndefined() ? item : problem);
+}
+
+// Precedence: "detail" as text, "detail" as a non-empty list, "message", "error".
+QString messageOf(const QJsonObject &body)
+{
+    const QJsonValue detail = body.value(QLatin1StringView("detail"));
+    if (detail.isString())
+        return detail.toString();
+    if (detail.isArray() && !detail.toArray().isEmpty())
+        return joined(detail.toArray(), QStringLiteral("\n"), problemText);
+    const QJsonValue stated = JsonFields::first(body, {u"message", u"error"});
+    return stated.isUndefined() ? ApiMessages::unknownError : JsonFields::textForm(stated);
+}
+
+std::optional<QMap<QString, QString>> fieldErrorsOf(const QJsonObject &body)
+{
+    const QJsonValue errors = body.value(QLatin1StringView("errors"));
+    if (!errors.isObject())
+        return std::nullopt;
+    QMap<QString, QString> fieldErrors;
+    const QJsonObject byField = errors.toObject();
+    for (auto it = byField.begin(); it != byField.end(); ++it) {
+        fieldErrors.insert(it.key(), it.value().isArray() ? joined(it.value().toArray(), QStringLiteral(", "), JsonFields::textForm)
+                                                          : JsonFields::textForm(it.value()));
+    }
+    return fieldErrors;
+}
+
+} // namespace
+
+ApiException::ApiException(QString message, std::optional<int> statusCode, std::optional<QMap<QString, QString>> errors)
+    : std::runtime_error(message.toStdString())
+    , m_message(std::move(message))
+    , m_statusCode(statusCode)
+    , m_errors(std::move(errors))
+{
+}
+
+ApiException ApiException::fromTransportError(const TransportError &error)
+{
+    using Kind = TransportError::Kind;
+    switch (error.kind()) {
+    case Kind::ConnectionTimeout:
+    case Kind::SendTimeout:
+    case Kind::ReceiveTimeout:
+        return ApiException(ApiMessages::timeout);
+    case Kind::BadCertificate:
+        return ApiException(ApiMessages::badCertificate);
+    case Kind::Cancelled:
+        return ApiException(ApiMessages::cancelled);
+    case Kind::ConnectionFailed:
+        return ApiException(ApiMessages::connectionFailed);
+    case Kind::BadStatus:
+    case Kind::Other:
+        break;
+    }
+    return fromReply(error.reply());
+}
+
+ApiException ApiException::fromReply(const std::optional<ApiReply> &reply)
+{
+    const std::optional<int> statusCode = reply ? std::optional(reply->statusCode) : std::nullopt;
+    QString message = ApiMessages::unknownError;
+    std::optional<QMap<QString, QString>> errors;
+    if (reply && reply->body.isObject()) {
+        message = messageOf(reply->body.toObject());
+        errors = fieldErrorsOf(reply->body.toObject());
+    }
+    // A 401 that does not say why is taken for a rejected sign-in.
+    if (statusCode == 401 && message == ApiMessages::unknownError)
+        message = ApiMessages::wrongCredentials;
+    return ApiException(std::move(message), statusCode, std::move(errors));
+}

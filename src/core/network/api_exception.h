@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/network/transport_error.h"
+
+#include <QMap>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+// The one error the repositories throw for a failed exchange with the account service. Screens
+// show `message` as it stands: a fixed Hungarian text for transport problems, else the
+// service's own text.
+class ApiException : public std::runtime_error
+{
+public:
+    explicit ApiException(QString message, std::optional<int> statusCode = std::nullopt,
+                          std::optional<QMap<QString, QString>> errors = std::nullopt);
+
+    static ApiException fromTransportError(const TransportError &error);
+
+    const QString &message() const { return m_message; }
+    // Absent when there was no reply.
+    std::optional<int> statusCode() const { return m_statusCode; }
+    // Per-field messages, when the service sent them.
+    const std::optional<QMap<QString, QString>> &errors() const { return m_errors; }
+
+private:
+    static ApiException fromReply(const std::optional<ApiReply> &reply);
+
+    QString m_message;
+    std::optional<int> m_statusCode;
+    std::optional<QMap<QString, QString>> m_errors;
+};

@@ -1,0 +1,72 @@
+#include "features/auth/application/auth_controller.h"
+
+#include "features/auth/data/auth_repository.h"
+
+#include <QPointer>
+#include <QTimer>
+
+const Provider<AuthController> authControllerProvider("authControllerProvider", [](AppScope &scope) {
+    return std::make_unique<AuthController>(scope);
+});
+
+AuthController::AuthController(AppScope &scope, QObject *parent)
+    : QObject(parent)
+    , m_scope(scope)
+{
+    // Deferred, so that whoever created the controller sees unknown first and then a change,
+    // even when the store answers at once.
+    QTimer::singleShot(0, this, [this] { loadSession(); });
+}
+
+QCoro::Task<> AuthController::login(QString email, QString password)
+{
+    QPointer<AuthController> self(this);
+    User user = co_await repository().login(std::move(email), std::move(password));
+    if (self)
+        setState(AuthState::authenticated(std::move(user)));
+}
+
+QCoro::Task<> AuthController::registerAccount(QString email, QString fullName, QString password)
+{
+    co_await repository().registerAccount(std::move(email), std::move(fullName), std::move(password));
+}
+
+QCoro::Task<> AuthController::logout()
+{
+    QPointer<AuthController> self(this);
+    co_await repository().logout();
+    if (self)
+        setState(AuthState::unauthenticated());
+}
+
+void AuthController::applyUser(User user)
+{
+    if (m_state.status() != AuthStatus::authenticated)
+        return;
+    setState(AuthState::authenticated(user));
+    repository().cacheUser(std::move(user));
+}
+
+QCoro::Task<> AuthController::loadSession()
+{
+    QPointer<AuthController> self(this);
+    std::optional<User> user;
+    try {
+        user = co_await repository().currentUser();
+    } catch (...) {
+        // A cached record that no longer reads: signed out, and the store is left as it is.
+    }
+    if (self)
+        setState(user ? AuthState::authenticated(*std::move(user)) : AuthState::unauthenticated());
+}
+
+AuthRepository &AuthController::repository()
+{
+    return m_scope.read(authRepositoryProvider);
+}
+
+void AuthController::setState(AuthState state)
+{
+    m_state = std::move(state);
+    emit stateChanged();
+}

@@ -1,0 +1,173 @@
+#include "features/auth/data/auth_repository.h"
+
+#include "core/device/device_info_service.h"
+#include "core/device/network_info_service.h"
+#include "core/network/api_client.h"
+#include "core/network/format_error.h"
+#include "core/network/guarded_exchange.h"
+#include "core/network/json_fields.h"
+#include "core/storage/secure_store_provider.h"
+#include "core/storage/token_storage.h"
+
+#include <QJsonDocument>
+#include <QStringList>
+
+const Provider<TokenStorage> tokenStorageProvider("tokenStorageProvider", [](AppScope &scope) {
+    return std::make_unique<TokenStorage>(scope.read(secureStoreProvider));
+});
+
+const Provider<ApiClient> apiClientProvider("apiClientProvider", [](AppScope &scope) {
+    return createApiClient(scope.read(tokenStorageProvider), scope.read(deviceInfoProvider));
+});
+
+const Provider<AuthRepository> authRepositoryProvider("authRepositoryProvider", [](AppScope &scope) {
+    return std::make_unique<AuthRepository>(scope.read(apiClientProvider), scope.read(tokenStorageProvider),
+                                            scope.read(deviceInfoProvider), scope.read(ipAddressProvider));
+});
+
+AuthRepository::AuthRepository(ApiClient &client, TokenStorage &storage, DeviceData device, QString ipAddress,
+                               Clock clock)
+    : m_client(client)
+    , m_storage(storage)
+    , m_device(std::move(device))
+    , m_ipAddress(std::move(ipAddress))
+    , m_clock(std::move(clock))
+{
+}
+
+QCoro::Task<User> AuthRepository::login(QString email, QString password)
+{
+    const QJsonObject body{
+        {QStringLiteral("email"), email},
+        {QStringLiteral("password"), password},
+        {QStringLiteral("device_data"), devicePayload()},
+        {QStringLiteral("ip_address"), m_ipAddress},
+    };
+    const QJsonValue reply =
+        co_await guardedExchange(m_client.post(QStringLiteral("/auth/login"), body, ApiRequest::anonymous()));
+    const std::optional<QString> token = JsonFields::text(reply.toObject(), {u"access_token", u"accessToken"});
+    if (!token)
+        throw FormatError("the sign-in reply holds no access token");
+    co_await m_storage.saveAccessToken(*token);
+
+    std::optional<User> user;
+    try {
+        user = co_await me();
+    } catch (...) {
+        // The account is signed in all the same; the next restore fetches the real record.
+        user = User({
+            .id = email,
+            .fullName = {},
+            .email = email,
+            .avatarUrl = std::nullopt,
+            .twoFactorEnabled = false,
+            .createdAt = std::nullopt,
+        });
+    }
+    co_await m_storage.saveUser(user->toJson());
+    co_return *user;
+}
+
+QCoro::Task<User> AuthRepository::registerAccount(QString email, QString fullName, QString password)
+{
+    const QJsonObject body{
+        {QStringLiteral("email"), email},
+        {QStringLiteral("full_name"), fullName},
+        {QStringLiteral("password"), password},
+        {QStringLiteral("device_data"), devicePayload()},
+        {QStringLiteral("ip_address"), m_ipAddress},
+    };
+    const QJsonValue reply =
+        co_await guardedExchange(m_client.post(QStringLiteral("/auth/register"), body, ApiRequest::anonymous()));
+    const QJsonObject account = reply.toObject();
+    co_return User({
+        .id = email,
+        .fullName = JsonFields::text(account, {u"full_name"}).value_or(fullName),
+        .email = JsonFields::text(account, {u"email"}).value_or(email),
+        .avatarUrl = std::nullopt,
+        .twoFactorEnabled = false,
+        .createdAt = std::nullopt,
+    });
+}
+
+QCoro::Task<> AuthRepository::forgotPassword(QString email)
+{
+    const QJsonObject body{{QStringLiteral("email"), email}};
+    co_await guardedExchange(m_client.post(QStringLiteral("/auth/forgot-password"), body, ApiRequest::anonymous()));
+}
+
+QCoro::Task<User> AuthRepository::me()
+{
+    const QJsonValue reply = co_await guardedExchange(m_client.get(QStringLiteral("/auth/autologin")));
+    if (!reply.isObject())
+        throw FormatError("the user reply is not an object");
+    co_return User::fromJson(reply.toObject());
+}
+
+QCoro::Task<std::optional<User>> AuthRepository::currentUser()
+{
+    const std::optional<QString> token = co_await m_storage.readAccessToken();
+    if (!token || isExpired(*token)) {
+        co_await m_storage.clear();
+        co_return std::nullopt;
+    }
+
+    // Read before asking the service: a cached record that no longer parses fails the restore.
+    std::optional<User> cached;
+    if (const std::optional<QJsonObject> stored = co_await m_storage.readUser())
+        cached = User::fromJson(*stored);
+
+    std::optional<User> fresh;
+    try {
+        fresh = co_await me();
+    } catch (...) {
+        // Offline or refused: the session stays, and a 401 has already cleared the store.
+        co_return cached;
+    }
+    co_await m_storage.saveUser(fresh->toJson());
+    co_return fresh;
+}
+
+QCoro::Task<> AuthRepository::cacheUser(User user)
+{
+    co_await m_storage.saveUser(user.toJson());
+}
+
+QCoro::Task<> AuthRepository::logout()
+{
+    co_await m_storage.clear();
+}
+
+bool AuthRepository::isExpired(const QString &token) const
+{
+    const QStringList parts = token.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return false;
+
+    QByteArray encodedPayload = parts[1].toLatin1();
+    while (encodedPayload.size() % 4 != 0)
+        encodedPayload.append('=');
+    const auto payload = QByteArray::fromBase64Encoding(
+        encodedPayload, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!payload || !QUtf8StringView(*payload).isValidUtf8())
+        return false;
+    const QJsonDocument claims = QJsonDocument::fromJson(*payload);
+    const std::optional<qint64> expiry = JsonFields::integer(claims.object().value(QLatin1StringView("exp")));
+    if (!claims.isObject() || !expiry)
+        return false;
+
+    qint64 expiryMs = 0;
+    if (qMulOverflow(*expiry, qint64(1000), &expiryMs))
+        return *expiry < 0;
+    return m_clock().toMSecsSinceEpoch() > expiryMs;
+}
+
+QJsonObject AuthRepository::devicePayload() const
+{
+    QJsonObject payload;
+    for (const QStringView key : {u"platform", u"model", u"os_version", u"app_version", u"device_id"}) {
+        const std::optional<QString> value = m_device.value(key);
+        payload.insert(key, value ? QJsonValue(*value) : QJsonValue());
+    }
+    return payload;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/device/device_data.h"
+#include "core/scope/app_scope.h"
+#include "features/auth/data/models/user.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class ApiClient;
+class TokenStorage;
+
+// Sign-in, registration, password reset, the signed-in user and the restore of a stored
+// session, with the rules for what each leaves in the secure store. The repository keeps
+// nothing in memory: the session lives in the store.
+//
+// Operations that talk to the service throw ApiException for a failed exchange; a reply of the
+// wrong shape fails with FormatError.
+class AuthRepository
+{
+public:
+    using Clock = std::function<QDateTime()>;
+
+    AuthRepository(ApiClient &client, TokenStorage &storage, DeviceData device, QString ipAddress,
+                   Clock clock = &QDateTime::currentDateTimeUtc);
+
+    // Stores the token and the user. When the user cannot be fetched after the token was
+    // issued, a provisional one is made from the address given.
+    QCoro::Task<User> login(QString email, QString password);
+    // Stores nothing: a new account confirms its address before it signs in.
+    QCoro::Task<User> registerAccount(QString email, QString fullName, QString password);
+    QCoro::Task<> forgotPassword(QString email);
+    QCoro::Task<User> me();
+
+    // The user of the stored session, refreshed from the service when it answers, else as
+    // cached (possibly absent; the token stays). Without a token, or with an expired one, the
+    // store is cleared and the result is absent.
+    QCoro::Task<std::optional<User>> currentUser();
+    QCoro::Task<> cacheUser(User user);
+    // Local only: the service has no sign-out call.
+    QCoro::Task<> logout();
+
+    // True only for a well-formed JWT whose payload holds an integer "exp" that now lies
+    // strictly after. The signature is not examined: the service judges validity.
+    bool isExpired(const QString &token) const;
+
+private:
+    QJsonObject devicePayload() const;
+
+    ApiClient &m_client;
+    TokenStorage &m_storage;
+    DeviceData m_device;
+    QString m_ipAddress;
+    Clock m_clock;
+};
+
+extern const Provider<TokenStorage> tokenStorageProvider;
+extern const Provider<ApiClient> apiClientProvider;
+extern const Provider<AuthRepository> authRepositoryProvider;

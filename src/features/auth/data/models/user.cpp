@@ -1,0 +1,68 @@
+#include "features/auth/data/models/user.h"
+
+#include "core/network/json_fields.h"
+
+#include <QJsonValue>
+#include <QRegularExpression>
+
+namespace {
+
+// Extended ISO 8601 without a zone designator, as the cache has always held it.
+const QString localIsoFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz");
+
+} // namespace
+
+User::User(Fields fields)
+    : m_fields(std::move(fields))
+{
+}
+
+User User::fromJson(const QJsonObject &json)
+{
+    const QString email = JsonFields::text(json, {u"email"}).value_or(QString());
+    const QJsonValue id = JsonFields::first(json, {u"id", u"uuid"});
+    return User({
+        .id = id.isUndefined() ? email : JsonFields::textForm(id),
+        .fullName = JsonFields::text(json, {u"full_name", u"name"}).value_or(QString()),
+        .email = email,
+        .avatarUrl = JsonFields::text(json, {u"avatarUrl", u"avatar_url"}),
+        .twoFactorEnabled = JsonFields::boolean(json, {u"two_factor_enabled", u"twoFactorEnabled"}).value_or(false),
+        .createdAt = JsonFields::localDateTime(JsonFields::first(json, {u"created_at", u"createdAt"})),
+    });
+}
+
+QJsonObject User::toJson() const
+{
+    return {
+        {QStringLiteral("id"), m_fields.id},
+        {QStringLiteral("full_name"), m_fields.fullName},
+        {QStringLiteral("email"), m_fields.email},
+        {QStringLiteral("avatarUrl"), m_fields.avatarUrl ? QJsonValue(*m_fields.avatarUrl) : QJsonValue()},
+        {QStringLiteral("two_factor_enabled"), m_fields.twoFactorEnabled},
+        {QStringLiteral("created_at"),
+         m_fields.createdAt ? QJsonValue(m_fields.createdAt->toLocalTime().toString(localIsoFormat)) : QJsonValue()},
+    };
+}
+
+User User::copyWith(bool twoFactorEnabled) const
+{
+    Fields fields = m_fields;
+    fields.twoFactorEnabled = twoFactorEnabled;
+    return User(std::move(fields));
+}
+
+QString User::displayName() const
+{
+    return m_fields.fullName.isEmpty() ? m_fields.email : m_fields.fullName;
+}
+
+QString User::initials() const
+{
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList words = displayName().split(whiteSpace, Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QStringLiteral("?");
+    if (words.size() == 1)
+        return words.first().left(2).toUpper();
+    return (words.first().left(1) + words.last().left(1)).toUpper();
+}

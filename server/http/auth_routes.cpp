@@ -56,7 +56,7 @@ std::string clientAddress(const RequestFields &fields, const httplib::Request &r
 } // namespace
 
 AuthRoutes::AuthRoutes(Dependencies dependencies)
-    : d_(dependencies)
+    : deps_(dependencies)
 {
 }
 
@@ -76,11 +76,11 @@ void AuthRoutes::registerAccount(const httplib::Request &request, httplib::Respo
     const std::string password = fields.newPassword("password");
     fields.finish();
 
-    const auto user = d_.users.create(email, fullName, d_.hasher.hash(password),
-                                      std::chrono::floor<std::chrono::seconds>(d_.clock.now()));
+    const auto user = deps_.users.create(email, fullName, deps_.hasher.hash(password),
+                                      std::chrono::floor<std::chrono::seconds>(deps_.clock.now()));
     if (!user)
         throw ApiError(409, "An account with this e-mail address already exists.");
-    d_.mailer.sendAddressConfirmation(*user);
+    deps_.mailer.sendAddressConfirmation(*user);
     replyJson(response, 201, toJson(*user));
 }
 
@@ -92,30 +92,30 @@ void AuthRoutes::login(const httplib::Request &request, httplib::Response &respo
     fields.finish();
 
     const std::string peer = peerAddress(request);
-    if (const auto wait = d_.throttle.retryAfter(email, peer))
+    if (const auto wait = deps_.throttle.retryAfter(email, peer))
         throw ApiError(429, "Too many failed sign-in attempts. Try again in " + describeWait(*wait) + ".",
                        {{"Retry-After", std::to_string(wait->count())}});
 
-    const auto user = d_.users.findByEmail(email);
-    if (!user || !d_.hasher.verify(user->passwordHash, password)) {
-        d_.throttle.recordFailure(email, peer);
+    const auto user = deps_.users.findByEmail(email);
+    if (!user || !deps_.hasher.verify(user->passwordHash, password)) {
+        deps_.throttle.recordFailure(email, peer);
         throw ApiError(401, "Incorrect e-mail address or password.");
     }
-    d_.throttle.recordSuccess(email);
+    deps_.throttle.recordSuccess(email);
     if (!user->emailConfirmed) {
         // The client has no way to ask for the link again, so a sign-in attempt sends a fresh one.
-        d_.mailer.sendAddressConfirmation(*user);
+        deps_.mailer.sendAddressConfirmation(*user);
         throw ApiError(403, "Confirm your e-mail address first. We have sent you a new confirmation link.");
     }
 
-    const auto now = std::chrono::floor<std::chrono::seconds>(d_.clock.now());
-    d_.sessions.purgeExpired(now);
+    const auto now = std::chrono::floor<std::chrono::seconds>(deps_.clock.now());
+    deps_.sessions.purgeExpired(now);
     const SessionRecord session{newSessionId(),       user->id, describeDevice(fields, request),
                                 clientAddress(fields, request), now,      now,
-                                now + d_.tokenLifetime};
-    d_.sessions.add(session);
+                                now + deps_.tokenLifetime};
+    deps_.sessions.add(session);
     replyJson(response, 200,
-              {{"access_token", d_.tokens.issue({user->id, session.id, now, session.expiresAt})},
+              {{"access_token", deps_.tokens.issue({user->id, session.id, now, session.expiresAt})},
                {"token_type", "bearer"}});
 }
 
@@ -125,15 +125,15 @@ void AuthRoutes::forgotPassword(const httplib::Request &request, httplib::Respon
     const std::string email = fields.email("email");
     fields.finish();
 
-    if (const auto user = d_.users.findByEmail(email))
-        d_.mailer.sendPasswordReset(*user);
+    if (const auto user = deps_.users.findByEmail(email))
+        deps_.mailer.sendPasswordReset(*user);
     // The same answer either way: nobody learns from it whether an address has an account.
     replyJson(response, 202, {{"message", "If an account uses this address, a password reset link is on its way."}});
 }
 
 void AuthRoutes::autologin(const httplib::Request &request, httplib::Response &response)
 {
-    replyJson(response, 200, toJson(d_.authenticator.require(request).user));
+    replyJson(response, 200, toJson(deps_.authenticator.require(request).user));
 }
 
 } // namespace obralin::server

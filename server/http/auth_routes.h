@@ -34,7 +34,7 @@ private:
     void forgotPassword(const httplib::Request &request, httplib::Response &response);
     void autologin(const httplib::Request &request, httplib::Response &response);
 
-    Dependencies d_;
+    Dependencies deps_;
 };
 
 } // namespace obralin::server

@@ -1,18 +1,164 @@
 #include "core/localization/app_localizations.h"
 
+#include "core/localization/language_code.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
 namespace {
 
-QList<AppLocalizations::Language> languages;
+QList<AppLocalizations::Language> offeredLanguages;
+std::shared_ptr<const AppLocalizations> catalogueInForce;
+
+const QString i18nFolder = QStringLiteral("lib/core/localization/i18n/");
+
+// A JSON object with its members in file order (the languages file's order is meaningful).
+std::optional<nlohmann::ordered_json> readObject(const AssetLoader &assets, const QString &path)
+{
+    const std::optional<QByteArray> bytes = assets.read(path);
+    if (!bytes)
+        return std::nullopt;
+    nlohmann::ordered_json document = nlohmann::ordered_json::parse(bytes->cbegin(), bytes->cend(), nullptr, false);
+    if (!document.is_object())
+        return std::nullopt;
+    return document;
+}
+
+// Strings as they are, anything else as its JSON text ("3", "true", "[1,2]").
+QString textOf(const nlohmann::ordered_json &value)
+{
+    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+    return QString::fromStdString(text);
+}
+
+QList<AppLocalizations::Language> languagesIn(const nlohmann::ordered_json &document)
+{
+    QList<AppLocalizations::Language> languages;
+    QStringList codes;
+    for (const auto &[name, value] : document.items()) {
+        // Two spellings of one language ("he" and "iw") would offer it twice.
+        const QString code = canonicalLanguageCode(QString::fromStdString(name));
+        if (code.isEmpty() || codes.contains(code))
+            continue;
+        codes.append(code);
+        languages.append({code, textOf(value)});
+    }
+    return languages;
+}
 
 } // namespace
 
-QCoro::Task<> AppLocalizations::loadSupportedLanguages()
+QString AppLocalizations::languagesAssetPath()
 {
-    languages = {{QStringLiteral("hu"), QStringLiteral("Magyar")}, {QStringLiteral("en"), QStringLiteral("English")}};
+    return i18nFolder + QStringLiteral("languages.json");
+}
+
+QString AppLocalizations::catalogueAssetPath(const QString &languageCode)
+{
+    return i18nFolder + languageCode + QStringLiteral(".json");
+}
+
+QCoro::Task<> AppLocalizations::loadSupportedLanguages(AssetLoader assets)
+{
+    offeredLanguages.clear();
+    if (const auto document = readObject(assets, languagesAssetPath()))
+        offeredLanguages = languagesIn(*document);
+    // The language resolution needs at least one language, so an empty list counts as a failure.
+    if (offeredLanguages.isEmpty())
+        offeredLanguages = {{QStringLiteral("hu"), QStringLiteral("Magyar")}, {QStringLiteral("en"), QStringLiteral("English")}};
     co_return;
 }
 
 const QList<AppLocalizations::Language> &AppLocalizations::supportedLanguages()
 {
-    return languages;
+    return offeredLanguages;
+}
+
+QList<QLocale> AppLocalizations::supportedLocales()
+{
+    QList<QLocale> locales;
+    for (const Language &language : std::as_const(offeredLanguages))
+        locales.append(QLocale(language.first));
+    return locales;
+}
+
+bool AppLocalizations::isSupportedLanguage(const QString &languageCode)
+{
+    return std::any_of(offeredLanguages.cbegin(), offeredLanguages.cend(),
+                       [&](const Language &language) { return language.first == languageCode; });
+}
+
+const AppLocalizations &AppLocalizations::of()
+{
+    if (!catalogueInForce)
+        throw std::logic_error("No catalogue is in force yet");
+    return *catalogueInForce;
+}
+
+void AppLocalizations::setCurrent(std::shared_ptr<const AppLocalizations> catalogue)
+{
+    catalogueInForce = std::move(catalogue);
+    QEvent languageChange(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &languageChange);
+}
+
+AppLocalizations::AppLocalizations(const QLocale &locale, AssetLoader assets)
+    : m_languageCode(QLocale::languageToCode(locale.language()))
+    , m_assets(std::move(assets))
+{
+}
+
+QCoro::Task<bool> AppLocalizations::load()
+{
+    m_localizedStrings.clear();
+    const auto document = readObject(m_assets, catalogueAssetPath(m_languageCode));
+    if (!document)
+        co_return false;
+    for (const auto &[key, value] : document->items())
+        m_localizedStrings.insert(QString::fromStdString(key), textOf(value));
+    co_return true;
+}
+
+QString AppLocalizations::t(QStringView key) const
+{
+    const QString keyText = key.toString();
+    return m_localizedStrings.value(keyText, keyText);
+}
+
+QString AppLocalizations::format(QStringView key, const FormatValues &values) const
+{
+    QString text = t(key);
+    for (const auto &[name, value] : values)
+        text.replace(QLatin1Char('{') + name + QLatin1Char('}'), value.toString());
+    return text;
+}
+
+QString AppLocalizations::localeName(const std::optional<QString> &languageCode) const
+{
+    if (languageCode) {
+        for (const Language &language : std::as_const(offeredLanguages)) {
+            if (language.first == *languageCode)
+                return language.second;
+        }
+    }
+    return t(u"language.device");
+}
+
+QString AppLocalizations::themeModeLabel(ThemeMode mode) const
+{
+    switch (mode) {
+    case ThemeMode::Light:
+        return t(u"theme.lightMode");
+    case ThemeMode::Dark:
+        return t(u"theme.darkMode");
+    case ThemeMode::System:
+        break;
+    }
+    return t(u"theme.systemMode");
 }

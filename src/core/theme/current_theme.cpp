@@ -1,0 +1,41 @@
+#include "core/theme/current_theme.h"
+
+#include "core/theme/text_styles.h"
+#include "core/theme/theme_qpalette.h"
+#include "core/theme/theme_style_sheet.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace {
+
+AppTheme &themeInForce()
+{
+    static AppTheme theme = AppTheme::light();
+    return theme;
+}
+
+// Fusion draws from the palette alone on every platform, so the themes look the same on each.
+void useFusionAndBodyFont()
+{
+    if (QApplication::style()->name() != QLatin1String("fusion"))
+        QApplication::setStyle(QStringLiteral("Fusion"));
+    const QFont body = TextStyles::font(TextStyle::BodyMedium);
+    if (QApplication::font() != body)
+        QApplication::setFont(body);
+}
+
+} // namespace
+
+const AppTheme &CurrentTheme::get()
+{
+    return themeInForce();
+}
+
+void CurrentTheme::apply(const AppTheme &theme)
+{
+    themeInForce() = theme;
+    useFusionAndBodyFont();
+    QApplication::setPalette(themeQPalette(theme));
+    qApp->setStyleSheet(themeStyleSheet(theme));
+}

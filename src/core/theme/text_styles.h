@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+
+// The type scale: Plus Jakarta Sans for every style but three display styles, set in Sora.
+// Sizes are logical pixels. A widget takes a style through its "textStyle" property (see
+// theme_properties.h); self-painting widgets ask for the font.
+enum class TextStyle {
+    DisplayLarge,
+    DisplayMedium,
+    DisplaySmall,
+    HeadlineLarge,
+    HeadlineMedium,
+    HeadlineSmall,
+    TitleLarge,
+    TitleMedium,
+    TitleSmall,
+    BodyLarge,
+    BodyMedium,
+    BodySmall,
+    LabelLarge,
+    LabelMedium,
+    LabelSmall,
+};
+
+class TextStyles
+{
+public:
+    static QString bodyFamily() { return QStringLiteral("Plus Jakarta Sans"); }
+    static QString displayFamily() { return QStringLiteral("Sora"); }
+
+    static QList<TextStyle> all();
+    static QFont font(TextStyle style);
+    // The style's name as written in the "textStyle" property: "titleLarge".
+    static QString name(TextStyle style);
+};

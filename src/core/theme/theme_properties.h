@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/theme/text_styles.h"
+
+class QWidget;
+
+// The dynamic properties through which a widget asks the generated stylesheet for a look.
+// Changing one on a widget that is already shown needs a re-polish, which the setters do.
+namespace ThemeProperties {
+
+// "themeRole": what a container or label is.
+//   "card"      surface-filled, outlined box (also dialogs and sheets' content);
+//   "inset"     background-filled, outlined box inside a card;
+//   "titleBar"  the in-window title bar;
+//   "muted"     secondary text;  "danger"  error text.
+inline constexpr char themeRole[] = "themeRole";
+// "variant" of a QPushButton: none for a filled button, "text" or "outlined".
+inline constexpr char buttonVariant[] = "variant";
+// "textStyle": a TextStyles::name(), such as "titleLarge".
+inline constexpr char textStyle[] = "textStyle";
+// "hasError": a text field in error, outlined in the danger colour.
+inline constexpr char hasError[] = "hasError";
+
+void setThemeRole(QWidget *widget, const char *role);
+void setButtonVariant(QWidget *widget, const char *variant);
+void setTextStyle(QWidget *widget, TextStyle style);
+void setHasError(QWidget *widget, bool inError);
+
+} // namespace ThemeProperties

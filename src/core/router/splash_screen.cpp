@@ -1,0 +1,146 @@
+#include "core/router/splash_screen.h"
+
+#include "core/theme/theme_properties.h"
+#include "core/ui/brand_logo.h"
+#include "core/ui/circular_progress.h"
+#include "core/ui/easing_curves.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int logoHeight = 104;
+constexpr qreal smallestLogoScale = 0.97;
+constexpr qreal largestLogoScale = 1.03;
+constexpr int logoGap = 24;
+constexpr int wordGap = 32;
+constexpr int spinnerDiameter = 26;
+constexpr qreal spinnerStroke = 2.4;
+constexpr int introMilliseconds = 700;
+constexpr int pulseMilliseconds = 1600;
+// The column starts this fraction of its own height below its place.
+constexpr qreal slideFraction = 0.12;
+
+const QEasingCurve &fadeCurve()
+{
+    static const QEasingCurve curve = EasingCurves::easeOut();
+    return curve;
+}
+
+const QEasingCurve &slideCurve()
+{
+    static const QEasingCurve curve = EasingCurves::easeOutCubic();
+    return curve;
+}
+
+const QEasingCurve &pulseCurve()
+{
+    static const QEasingCurve curve = EasingCurves::easeInOut();
+    return curve;
+}
+
+} // namespace
+
+SplashScreen::SplashScreen(QWidget *parent)
+    : QWidget(parent)
+    , m_column(new QWidget(this))
+    , m_logo(new BrandLogo(logoHeight, largestLogoScale, m_column))
+    , m_fade(new QGraphicsOpacityEffect(m_column))
+{
+    setObjectName(QStringLiteral("splashScreen"));
+
+    auto *word = new QLabel(BrandLogo::word(), m_column);
+    word->setObjectName(QStringLiteral("brandWord"));
+    ThemeProperties::setTextStyle(word, TextStyle::TitleLarge);
+    auto *spinner = new CircularProgress(spinnerDiameter, spinnerStroke, BrandLogo::color(), m_column);
+    spinner->setObjectName(QStringLiteral("splashProgress"));
+
+    // The logo widget has room for the pulse's largest scale; the gap under it gives that back.
+    const int pulseRoom = (m_logo->height() - logoHeight) / 2;
+    auto *column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_logo, 0, Qt::AlignHCenter);
+    column->addSpacing(logoGap - pulseRoom);
+    column->addWidget(word, 0, Qt::AlignHCenter);
+    column->addSpacing(wordGap);
+    column->addWidget(spinner, 0, Qt::AlignHCenter);
+    m_column->adjustSize();
+    m_column->setGraphicsEffect(m_fade);
+
+    m_intro.setObjectName(QStringLiteral("intro"));
+    m_intro.setDuration(introMilliseconds);
+    m_intro.setStartValue(0.0);
+    m_intro.setEndValue(1.0);
+    connect(&m_intro, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        applyIntro(value.toReal());
+    });
+    // Drawing through the effect costs on every frame; at full opacity it is not needed.
+    connect(&m_intro, &QVariantAnimation::finished, m_fade, [this] { m_fade->setEnabled(false); });
+
+    m_pulse.setObjectName(QStringLiteral("pulse"));
+    m_pulse.setDuration(2 * pulseMilliseconds);
+    m_pulse.setStartValue(0.0);
+    m_pulse.setKeyValueAt(0.5, 1.0);
+    m_pulse.setEndValue(0.0);
+    m_pulse.setLoopCount(-1);
+    connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        applyPulse(value.toReal());
+    });
+
+    applyIntro(0.0);
+    applyPulse(0.0);
+}
+
+void SplashScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The clocks start when the screen is first shown and rest while it is hidden. The pulse
+    // never ends, so a stopped pulse has not started yet.
+    if (m_pulse.state() == QAbstractAnimation::Stopped) {
+        m_intro.start();
+        m_pulse.start();
+        return;
+    }
+    for (QVariantAnimation *clock : {&m_intro, &m_pulse}) {
+        if (clock->state() == QAbstractAnimation::Paused)
+            clock->resume();
+    }
+}
+
+void SplashScreen::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    for (QVariantAnimation *clock : {&m_intro, &m_pulse}) {
+        if (clock->state() == QAbstractAnimation::Running)
+            clock->pause();
+    }
+}
+
+void SplashScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeColumn();
+}
+
+void SplashScreen::applyIntro(qreal progress)
+{
+    m_fade->setOpacity(fadeCurve().valueForProgress(progress));
+    m_slide = slideFraction * (1.0 - slideCurve().valueForProgress(progress));
+    placeColumn();
+}
+
+void SplashScreen::applyPulse(qreal progress)
+{
+    const qreal growth = pulseCurve().valueForProgress(progress);
+    m_logo->setScale(smallestLogoScale + (largestLogoScale - smallestLogoScale) * growth);
+}
+
+void SplashScreen::placeColumn()
+{
+    const QSize size = m_column->size();
+    const int offset = qRound(m_slide * size.height());
+    m_column->move((width() - size.width()) / 2, (height() - size.height()) / 2 + offset);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+// The brand's logo, drawn from the shipped image at a fixed height, sharp at any screen
+// scale. It can be drawn scaled about its centre (the splash screen's pulse); the widget is
+// as large as the largest scale it is built for, so the logo is never clipped.
+class BrandLogo : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BrandLogo(int logicalHeight, qreal largestScale = 1.0, QWidget *parent = nullptr);
+
+    // Not translated: the brand reads the same in every language.
+    static QString word() { return QStringLiteral("Obralin"); }
+    // The brand's indigo, the same in the light and the dark theme.
+    static QColor color() { return QColor::fromRgba(0xFF4F5BD5); }
+    static QString assetPath() { return QStringLiteral("assets/branding/logo_transparent.png"); }
+
+    void setScale(qreal scale);
+    qreal scale() const { return m_scale; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The logo at the height it is drawn at, for the screen's pixel ratio.
+    const QPixmap &pixmapFor(qreal devicePixelRatio);
+
+    QImage m_image;
+    int m_logicalHeight;
+    qreal m_scale = 1.0;
+    QPixmap m_pixmap;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QVariantAnimation>
+#include <QWidget>
+
+// An indeterminate circular progress indicator of a fixed diameter: an arc that sweeps round
+// without end. The animation runs only while the indicator is shown.
+class CircularProgress : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CircularProgress(int diameter, qreal strokeWidth, const QColor &color, QWidget *parent = nullptr);
+
+    void setColor(const QColor &color);
+    QColor color() const { return m_color; }
+
+    bool isSpinning() const { return m_spin.state() == QAbstractAnimation::Running; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    qreal m_strokeWidth;
+    QColor m_color;
+    QVariantAnimation m_spin;
+};

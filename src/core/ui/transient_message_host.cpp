@@ -1,0 +1,141 @@
+#include "core/ui/transient_message_host.h"
+
+#include "core/theme/current_theme.h"
+#include "core/theme/theme_properties.h"
+
+#include <QAccessible>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int windowMargin = 24;
+constexpr int largestWidth = 560;
+constexpr int cornerRadius = 8;
+
+} // namespace
+
+TransientMessageHost::TransientMessageHost(QWidget *window, std::chrono::milliseconds duration)
+    : QWidget(window)
+    , m_label(new QLabel(this))
+{
+    setObjectName(QStringLiteral("transientMessageHost"));
+    setAttribute(Qt::WA_StyledBackground);
+    m_label->setObjectName(QStringLiteral("transientMessage"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    ThemeProperties::setTextStyle(m_label, TextStyle::BodyMedium);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->addWidget(m_label);
+
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(duration);
+    connect(&m_timer, &QTimer::timeout, this, &TransientMessageHost::showNext);
+
+    window->installEventFilter(this);
+    applyColors();
+    hide();
+}
+
+TransientMessageHost *TransientMessageHost::of(const QWidget *widget)
+{
+    QWidget *window = widget->window();
+    if (auto *host = window->findChild<TransientMessageHost *>(QString(), Qt::FindDirectChildrenOnly))
+        return host;
+    return new TransientMessageHost(window);
+}
+
+void TransientMessageHost::showReplacing(const QString &text)
+{
+    display(text);
+}
+
+void TransientMessageHost::enqueue(const QString &text)
+{
+    if (m_timer.isActive())
+        m_pending.enqueue(text);
+    else
+        display(text);
+}
+
+QString TransientMessageHost::currentMessage() const
+{
+    return m_timer.isActive() ? m_label->text() : QString();
+}
+
+bool TransientMessageHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            placeAtBottom();
+            break;
+        case QEvent::ChildAdded:
+            // A screen added to the window later would otherwise cover the message.
+            raise();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TransientMessageHost::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+        applyColors();
+}
+
+void TransientMessageHost::showNext()
+{
+    if (m_pending.isEmpty()) {
+        hide();
+        m_label->clear();
+        return;
+    }
+    display(m_pending.dequeue());
+}
+
+void TransientMessageHost::display(const QString &text)
+{
+    m_label->setText(text);
+    // Setting the name tells assistive technology that the text changed; the alert asks
+    // screen readers to read it out although the focus stays where it is.
+    m_label->setAccessibleName(text);
+    placeAtBottom();
+    show();
+    raise();
+    m_timer.start();
+    QAccessibleEvent alert(m_label, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void TransientMessageHost::placeAtBottom()
+{
+    const QWidget *window = parentWidget();
+    const int available = window->width() - 2 * windowMargin;
+    const int width = std::max(0, std::min({available, largestWidth, sizeHint().width()}));
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+    setGeometry((window->width() - width) / 2, window->height() - windowMargin - height, width, height);
+}
+
+void TransientMessageHost::applyColors()
+{
+    // The message stands out in the inverse colours of the theme, as a tooltip does.
+    const ColorScheme &scheme = CurrentTheme::get().scheme;
+    const QString sheet = QStringLiteral("#transientMessageHost { background-color: %1; border-radius: %3px; }"
+                                         "#transientMessage { color: %2; }")
+                              .arg(scheme.inverseSurface.name(QColor::HexArgb),
+                                   scheme.onInverseSurface.name(QColor::HexArgb))
+                              .arg(cornerRadius);
+    // Setting a sheet is itself a style change: only a new one may be set.
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
+}

@@ -1,0 +1,126 @@
+#include "features/auth/presentation/screens/forgot_password_screen.h"
+
+#include "core/localization/app_localizations.h"
+#include "core/router/app_router.h"
+#include "core/utils/validators.h"
+#include "features/auth/data/auth_repository.h"
+#include "features/auth/presentation/widgets/address_notice.h"
+#include "features/auth/presentation/widgets/auth_text_field.h"
+#include "features/auth/presentation/widgets/form_button.h"
+#include "features/auth/presentation/widgets/form_submission.h"
+#include "features/auth/presentation/widgets/loading_button.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int buttonGap = 24;
+constexpr int backGap = 16;
+
+QVBoxLayout *bodyColumn(QWidget *body)
+{
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+} // namespace
+
+ForgotPasswordScreen::ForgotPasswordScreen(AppScope &scope, QWidget *parent)
+    : AuthShell(scope, parent)
+    , m_scope(scope)
+    , m_email(new AuthTextField(QStringLiteral("emailField"), Icon::Mail))
+    , m_send(new LoadingButton)
+    , m_back(new FormButton(QStringLiteral("loginBackButton"), FormButton::Look::Text))
+    , m_sentNotice(new AddressNotice(Icon::MarkEmailRead))
+    , m_sentBack(new FormButton(QStringLiteral("sentLoginBackButton"), FormButton::Look::Filled))
+    , m_form(buildForm())
+    , m_confirmation(buildConfirmation())
+{
+    setObjectName(QStringLiteral("forgotPasswordScreen"));
+    m_send->setObjectName(QStringLiteral("sendButton"));
+    m_email->setInputKind(AuthTextField::InputKind::Email);
+    m_email->setValidator([](const QString &value) { return Validators::email(value); });
+
+    // Both views share the body; the one not on show takes no room.
+    auto *body = new QWidget;
+    QVBoxLayout *column = bodyColumn(body);
+    column->addWidget(m_form);
+    column->addWidget(m_confirmation);
+    m_confirmation->hide();
+    setBody(body);
+
+    AppRouter &router = scope.read(routerProvider);
+    for (FormButton *back : {m_back, m_sentBack})
+        connect(back, &QPushButton::clicked, &router, [&router] { router.go(QStringLiteral("/login")); });
+    connect(m_email, &AuthTextField::submitted, this, &ForgotPasswordScreen::submit);
+    connect(m_send, &QPushButton::clicked, this, &ForgotPasswordScreen::submit);
+    retranslate();
+}
+
+QWidget *ForgotPasswordScreen::buildForm()
+{
+    auto *form = new QWidget;
+    QVBoxLayout *column = bodyColumn(form);
+    column->addWidget(m_email);
+    column->addSpacing(buttonGap);
+    column->addWidget(m_send);
+    column->addSpacing(backGap);
+    column->addWidget(m_back, 0, Qt::AlignHCenter);
+    return form;
+}
+
+QWidget *ForgotPasswordScreen::buildConfirmation()
+{
+    auto *confirmation = new QWidget;
+    QVBoxLayout *column = bodyColumn(confirmation);
+    column->addWidget(m_sentNotice);
+    column->addSpacing(buttonGap);
+    column->addWidget(m_sentBack);
+    return confirmation;
+}
+
+QCoro::Task<> ForgotPasswordScreen::submit()
+{
+    if (m_send->isBusy() || !m_email->validate())
+        co_return;
+    AuthRepository &repository = m_scope.read(authRepositoryProvider);
+    const QString email = m_email->text().trimmed();
+    const QPointer<ForgotPasswordScreen> self(this);
+    const bool sent = co_await submitWhileBusy(this, m_send, [&repository, email] {
+        return repository.forgotPassword(email);
+    });
+    if (sent && self)
+        showSent(email);
+}
+
+void ForgotPasswordScreen::showSent(const QString &address)
+{
+    m_sent = true;
+    m_sentNotice->setAddress(address);
+    m_form->hide();
+    m_confirmation->show();
+    retranslate();
+}
+
+void ForgotPasswordScreen::changeEvent(QEvent *event)
+{
+    AuthShell::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void ForgotPasswordScreen::retranslate()
+{
+    const AppLocalizations &l10n = AppLocalizations::of();
+    setTitle(l10n.t(isSent() ? u"forgot.sentTitle" : u"forgot.title"));
+    setSubtitle(l10n.t(isSent() ? u"forgot.sentSubtitle" : u"forgot.subtitle"));
+    m_email->setLabel(l10n.t(u"common.email"));
+    m_email->setHint(l10n.t(u"auth.emailHint"));
+    m_send->setLabel(l10n.t(u"forgot.send"));
+    m_back->setLabel(l10n.t(u"auth.loginBack"));
+    m_sentBack->setLabel(l10n.t(u"auth.loginBack"));
+}

@@ -1,0 +1,95 @@
+#include "features/auth/presentation/screens/login_screen.h"
+
+#include "core/localization/app_localizations.h"
+#include "core/router/app_router.h"
+#include "core/utils/validators.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/auth/presentation/widgets/auth_text_field.h"
+#include "features/auth/presentation/widgets/form_button.h"
+#include "features/auth/presentation/widgets/form_submission.h"
+#include "features/auth/presentation/widgets/loading_button.h"
+#include "features/auth/presentation/widgets/prompt_line.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int fieldGap = 20;
+constexpr int forgotGap = 4;
+constexpr int buttonGap = 16;
+constexpr int footGap = 24;
+
+} // namespace
+
+LoginScreen::LoginScreen(AppScope &scope, QWidget *parent)
+    : AuthShell(scope, parent)
+    , m_scope(scope)
+    , m_email(new AuthTextField(QStringLiteral("emailField"), Icon::Mail))
+    , m_password(new AuthTextField(QStringLiteral("passwordField"), Icon::LockOutline))
+    , m_forgotPassword(new FormButton(QStringLiteral("forgotPasswordButton"), FormButton::Look::Text))
+    , m_login(new LoadingButton)
+    , m_register(new PromptLine(QStringLiteral("registerButton")))
+{
+    setObjectName(QStringLiteral("loginScreen"));
+    m_login->setObjectName(QStringLiteral("loginButton"));
+
+    m_email->setInputKind(AuthTextField::InputKind::Email);
+    m_email->setValidator([](const QString &value) { return Validators::email(value); });
+    m_email->setNextField(m_password);
+    m_password->setSecret(true);
+    m_password->setValidator([](const QString &value) { return Validators::password(value); });
+
+    auto *form = new QWidget;
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_email);
+    column->addSpacing(fieldGap);
+    column->addWidget(m_password);
+    column->addSpacing(forgotGap);
+    column->addWidget(m_forgotPassword, 0, Qt::AlignRight);
+    column->addSpacing(buttonGap);
+    column->addWidget(m_login);
+    column->addSpacing(footGap);
+    column->addWidget(m_register);
+    setBody(form);
+
+    AppRouter &router = scope.read(routerProvider);
+    connect(m_forgotPassword, &QPushButton::clicked, &router, [&router] { router.push(QStringLiteral("/forgot-password")); });
+    connect(m_register->button(), &QPushButton::clicked, &router, [&router] { router.push(QStringLiteral("/register")); });
+    connect(m_password, &AuthTextField::submitted, this, &LoginScreen::submit);
+    connect(m_login, &QPushButton::clicked, this, &LoginScreen::submit);
+    retranslate();
+}
+
+QCoro::Task<> LoginScreen::submit()
+{
+    if (m_login->isBusy() || !AuthTextField::validateAll({m_email, m_password}))
+        co_return;
+    AuthController &auth = m_scope.read(authControllerProvider);
+    const QString email = m_email->text().trimmed();
+    const QString password = m_password->text();
+    co_await submitWhileBusy(this, m_login, [&auth, email, password] { return auth.login(email, password); });
+}
+
+void LoginScreen::changeEvent(QEvent *event)
+{
+    AuthShell::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void LoginScreen::retranslate()
+{
+    const AppLocalizations &l10n = AppLocalizations::of();
+    setTitle(l10n.t(u"auth.loginTitle"));
+    setSubtitle(l10n.t(u"auth.loginSubtitle"));
+    m_email->setLabel(l10n.t(u"common.email"));
+    m_email->setHint(l10n.t(u"auth.emailHint"));
+    m_password->setLabel(l10n.t(u"auth.password"));
+    m_password->setHint(l10n.t(u"auth.passwordBullets"));
+    m_forgotPassword->setLabel(l10n.t(u"auth.forgotPassword"));
+    m_login->setLabel(l10n.t(u"auth.login"));
+    m_register->setTexts(l10n.t(u"auth.noAccount"), l10n.t(u"auth.registerCta"));
+}

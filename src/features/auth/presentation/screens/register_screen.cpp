@@ -1,0 +1,121 @@
+#include "features/auth/presentation/screens/register_screen.h"
+
+#include "core/localization/app_localizations.h"
+#include "core/router/app_router.h"
+#include "core/utils/validators.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/auth/presentation/widgets/auth_text_field.h"
+#include "features/auth/presentation/widgets/form_button.h"
+#include "features/auth/presentation/widgets/form_submission.h"
+#include "features/auth/presentation/widgets/loading_button.h"
+#include "features/auth/presentation/widgets/prompt_line.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int fieldGap = 20;
+constexpr int buttonGap = 24;
+constexpr int footGap = 24;
+
+} // namespace
+
+RegisterScreen::RegisterScreen(AppScope &scope, QWidget *parent)
+    : AuthShell(scope, parent)
+    , m_scope(scope)
+    , m_fullName(new AuthTextField(QStringLiteral("fullNameField"), Icon::PersonOutline))
+    , m_email(new AuthTextField(QStringLiteral("emailField"), Icon::Mail))
+    , m_password(new AuthTextField(QStringLiteral("passwordField"), Icon::LockOutline))
+    , m_confirmation(new AuthTextField(QStringLiteral("confirmPasswordField"), Icon::LockOutline))
+    , m_register(new LoadingButton)
+    , m_login(new PromptLine(QStringLiteral("loginButton")))
+{
+    setObjectName(QStringLiteral("registerScreen"));
+    m_register->setObjectName(QStringLiteral("registerButton"));
+
+    m_fullName->setValidator([](const QString &value) {
+        return Validators::requiredField(value, AppLocalizations::of().t(u"auth.nameFieldLabel"));
+    });
+    m_fullName->setNextField(m_email);
+    m_email->setInputKind(AuthTextField::InputKind::Email);
+    m_email->setValidator([](const QString &value) { return Validators::email(value); });
+    m_email->setNextField(m_password);
+    m_password->setSecret(true);
+    m_password->setValidator([](const QString &value) { return Validators::password(value); });
+    m_password->setNextField(m_confirmation);
+    m_confirmation->setSecret(true);
+    m_confirmation->setValidator([this](const QString &value) {
+        return Validators::confirmPassword(value, m_password->text());
+    });
+
+    auto *form = new QWidget;
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (AuthTextField *field : {m_fullName, m_email, m_password}) {
+        column->addWidget(field);
+        column->addSpacing(fieldGap);
+    }
+    column->addWidget(m_confirmation);
+    column->addSpacing(buttonGap);
+    column->addWidget(m_register);
+    column->addSpacing(footGap);
+    column->addWidget(m_login);
+    setBody(form);
+
+    AppRouter &router = scope.read(routerProvider);
+    connect(m_login->button(), &QPushButton::clicked, &router, [&router] { router.go(QStringLiteral("/login")); });
+    connect(m_confirmation, &AuthTextField::submitted, this, &RegisterScreen::submit);
+    connect(m_register, &QPushButton::clicked, this, &RegisterScreen::submit);
+    retranslate();
+}
+
+QCoro::Task<> RegisterScreen::submit()
+{
+    if (m_register->isBusy() || !AuthTextField::validateAll({m_fullName, m_email, m_password, m_confirmation}))
+        co_return;
+    AuthController &auth = m_scope.read(authControllerProvider);
+    const QString email = m_email->text().trimmed();
+    const QString fullName = m_fullName->text().trimmed();
+    const QString password = m_password->text();
+    const QPointer<RegisterScreen> self(this);
+    const bool registered = co_await submitWhileBusy(this, m_register, [&auth, email, fullName, password] {
+        return auth.registerAccount(email, fullName, password);
+    });
+    if (registered && self)
+        m_scope.read(routerProvider).go(verificationLocation(m_email->text().trimmed()));
+}
+
+QString RegisterScreen::verificationLocation(const QString &email)
+{
+    // Exactly the characters a URI component leaves alone; "+" would otherwise read back as a
+    // space from a query.
+    return QStringLiteral("/verify-email?email=") + QString::fromLatin1(QUrl::toPercentEncoding(email, "!~*'()"));
+}
+
+void RegisterScreen::changeEvent(QEvent *event)
+{
+    AuthShell::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void RegisterScreen::retranslate()
+{
+    const AppLocalizations &l10n = AppLocalizations::of();
+    setTitle(l10n.t(u"auth.registerTitle"));
+    setSubtitle(l10n.t(u"auth.registerSubtitle"));
+    m_fullName->setLabel(l10n.t(u"auth.fullName"));
+    m_fullName->setHint(l10n.t(u"auth.fullNameHint"));
+    m_email->setLabel(l10n.t(u"common.email"));
+    m_email->setHint(l10n.t(u"auth.emailHint"));
+    m_password->setLabel(l10n.t(u"auth.password"));
+    m_password->setHint(l10n.t(u"auth.passwordMinHint"));
+    m_confirmation->setLabel(l10n.t(u"auth.confirmPassword"));
+    m_confirmation->setHint(l10n.t(u"auth.confirmPasswordHint"));
+    m_register->setLabel(l10n.t(u"auth.register"));
+    m_login->setTexts(l10n.t(u"auth.hasAccount"), l10n.t(u"auth.loginCta"));
+}

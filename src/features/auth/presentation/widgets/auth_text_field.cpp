@@ -1,0 +1,180 @@
+#include "features/auth/presentation/widgets/auth_text_field.h"
+
+#include "core/localization/app_localizations.h"
+#include "core/theme/theme_properties.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int labelGap = 8;
+constexpr int messageGap = 6;
+constexpr int revealIconSize = 20;
+constexpr int revealInset = 6;
+// Room the reveal toggle takes from the end of the text.
+constexpr int revealTextMargin = 28;
+
+} // namespace
+
+AuthTextField::AuthTextField(const QString &name, Icon icon, QWidget *parent)
+    : QWidget(parent)
+    , m_label(new QLabel(this))
+    , m_input(new QLineEdit(this))
+    , m_reveal(new QToolButton(m_input))
+    , m_error(new QLabel(this))
+{
+    setObjectName(name);
+    m_input->setObjectName(name + QStringLiteral("Input"));
+    m_reveal->setObjectName(name + QStringLiteral("Reveal"));
+    m_error->setObjectName(name + QStringLiteral("Error"));
+
+    ThemeProperties::setTextStyle(m_label, TextStyle::LabelLarge);
+    m_label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    m_label->setBuddy(m_input);
+
+    m_input->addAction(Icons::icon(icon), QLineEdit::LeadingPosition);
+    ThemeProperties::setTextStyle(m_input, TextStyle::BodyLarge);
+
+    m_reveal->setIconSize({revealIconSize, revealIconSize});
+    m_reveal->setCursor(Qt::PointingHandCursor);
+    m_reveal->hide();
+    auto *trailing = new QHBoxLayout(m_input);
+    trailing->setContentsMargins(0, 0, revealInset, 0);
+    trailing->addStretch();
+    trailing->addWidget(m_reveal);
+
+    ThemeProperties::setTextStyle(m_error, TextStyle::BodySmall);
+    ThemeProperties::setThemeRole(m_error, "danger");
+    m_error->setWordWrap(true);
+    m_error->setContentsMargins(0, messageGap, 0, 0);
+    m_error->hide();
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_label);
+    column->addSpacing(labelGap);
+    column->addWidget(m_input);
+    column->addWidget(m_error);
+
+    connect(m_reveal, &QToolButton::clicked, this, &AuthTextField::toggleObscured);
+    connect(m_input, &QLineEdit::returnPressed, this, [this] {
+        if (m_next)
+            m_next->m_input->setFocus(Qt::TabFocusReason);
+        else
+            emit submitted();
+    });
+    retranslate();
+}
+
+void AuthTextField::setLabel(const QString &label)
+{
+    m_label->setText(label);
+    m_input->setAccessibleName(label);
+}
+
+void AuthTextField::setHint(const QString &hint)
+{
+    m_input->setPlaceholderText(hint);
+}
+
+void AuthTextField::setInputKind(InputKind kind)
+{
+    m_input->setInputMethodHints(kind == InputKind::Email
+                                     ? Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText
+                                     : Qt::ImhNone);
+}
+
+void AuthTextField::setSecret(bool secret)
+{
+    m_input->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+    m_input->setTextMargins(0, 0, secret ? revealTextMargin : 0, 0);
+    m_reveal->setVisible(secret);
+    retranslate();
+}
+
+void AuthTextField::setValidator(Validator validator)
+{
+    m_validator = std::move(validator);
+}
+
+void AuthTextField::setNextField(AuthTextField *next)
+{
+    m_next = next;
+}
+
+QString AuthTextField::text() const
+{
+    return m_input->text();
+}
+
+void AuthTextField::setText(const QString &text)
+{
+    m_input->setText(text);
+}
+
+bool AuthTextField::isObscured() const
+{
+    return m_input->echoMode() == QLineEdit::Password;
+}
+
+bool AuthTextField::validate()
+{
+    const std::optional<QString> message = m_validator ? m_validator(text()) : std::nullopt;
+    showError(message);
+    return !message;
+}
+
+QString AuthTextField::errorMessage() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}
+
+bool AuthTextField::validateAll(std::initializer_list<AuthTextField *> fields)
+{
+    bool allValid = true;
+    for (AuthTextField *field : fields)
+        allValid = field->validate() && allValid;
+    return allValid;
+}
+
+void AuthTextField::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void AuthTextField::toggleObscured()
+{
+    m_input->setEchoMode(isObscured() ? QLineEdit::Normal : QLineEdit::Password);
+    retranslate();
+}
+
+void AuthTextField::retranslate()
+{
+    const AppLocalizations &l10n = AppLocalizations::of();
+    // The toggle shows what pressing it leads to: an open eye reveals, a crossed eye hides.
+    const bool obscured = isObscured();
+    m_reveal->setIcon(Icons::icon(obscured ? Icon::Visibility : Icon::VisibilityOff));
+    const QString action = l10n.t(obscured ? u"auth.showPassword" : u"auth.hidePassword");
+    m_reveal->setAccessibleName(action);
+    m_reveal->setToolTip(action);
+    // A message on show is in the old language until the check runs again.
+    if (!m_error->isHidden())
+        validate();
+}
+
+void AuthTextField::showError(const std::optional<QString> &message)
+{
+    m_error->setText(message.value_or(QString()));
+    m_error->setVisible(message.has_value());
+    // Screen readers read the description with the field, so the message is heard on focus.
+    m_input->setAccessibleDescription(message.value_or(QString()));
+    ThemeProperties::setHasError(m_input, message.has_value());
+}

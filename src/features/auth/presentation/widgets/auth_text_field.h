@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/ui/icons.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// A labelled text field of the signed-out forms and the profile sheets: the label above, the
+// field with an icon at its start (and, for secrets, a reveal toggle at its end), and the
+// validator's message under it. The message changes only when validate() runs.
+class AuthTextField : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A message to show, or nothing when the text is acceptable.
+    using Validator = std::function<std::optional<QString>(const QString &)>;
+
+    enum class InputKind { Text, Email };
+
+    // name becomes the objectName of the field and, with a suffix, of its parts: name + "Input"
+    // for the line edit, + "Reveal" for the reveal toggle and + "Error" for the message.
+    AuthTextField(const QString &name, Icon icon, QWidget *parent = nullptr);
+
+    // Also the accessible name of the line edit.
+    void setLabel(const QString &label);
+    void setHint(const QString &hint);
+    void setInputKind(InputKind kind);
+    // A secret is hidden and gets a reveal toggle.
+    void setSecret(bool secret);
+    void setValidator(Validator validator);
+    // Enter moves the focus to next; without one, Enter emits submitted().
+    void setNextField(AuthTextField *next);
+
+    QString text() const;
+    void setText(const QString &text);
+    QLineEdit *input() const { return m_input; }
+    bool isObscured() const;
+
+    // Runs the validator and shows its message, or clears the one shown. True when valid.
+    bool validate();
+    QString errorMessage() const;
+
+    // Validates every field, not stopping at the first invalid one, so all messages show.
+    static bool validateAll(std::initializer_list<AuthTextField *> fields);
+
+signals:
+    void submitted();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void toggleObscured();
+    void retranslate();
+    void showError(const std::optional<QString> &message);
+
+    QLabel *m_label;
+    QLineEdit *m_input;
+    QToolButton *m_reveal;
+    QLabel *m_error;
+    Validator m_validator;
+    AuthTextField *m_next = nullptr;
+};

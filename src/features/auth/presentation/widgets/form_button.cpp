@@ -1,0 +1,20 @@
+#include "features/auth/presentation/widgets/form_button.h"
+
+#include "core/theme/theme_properties.h"
+
+FormButton::FormButton(const QString &name, Look look, QWidget *parent)
+    : QPushButton(parent)
+{
+    setObjectName(name);
+    setCursor(Qt::PointingHandCursor);
+    if (look == Look::Text)
+        ThemeProperties::setButtonVariant(this, "text");
+    else
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void FormButton::setLabel(const QString &label)
+{
+    setText(label);
+    setAccessibleName(label);
+}

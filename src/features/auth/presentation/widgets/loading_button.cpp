@@ -1,0 +1,51 @@
+#include "features/auth/presentation/widgets/loading_button.h"
+
+#include "core/ui/circular_progress.h"
+
+namespace {
+
+constexpr int spinnerDiameter = 22;
+constexpr qreal spinnerStroke = 2.4;
+constexpr int buttonHeight = 52;
+
+} // namespace
+
+LoadingButton::LoadingButton(QWidget *parent)
+    : QPushButton(parent)
+    , m_spinner(new CircularProgress(spinnerDiameter, spinnerStroke, Qt::white, this))
+{
+    setMinimumHeight(buttonHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    m_spinner->hide();
+}
+
+void LoadingButton::setLabel(const QString &label)
+{
+    m_label = label;
+    setAccessibleName(label);
+    if (!m_busy)
+        setText(label);
+}
+
+void LoadingButton::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    setEnabled(!busy);
+    setText(busy ? QString() : m_label);
+    m_spinner->setVisible(busy);
+    centerSpinner();
+}
+
+void LoadingButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    centerSpinner();
+}
+
+void LoadingButton::centerSpinner()
+{
+    m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+}

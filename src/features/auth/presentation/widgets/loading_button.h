@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+
+class CircularProgress;
+
+// The main action of a form: a filled button that, while its operation runs, is disabled and
+// shows a spinner in place of its label.
+class LoadingButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit LoadingButton(QWidget *parent = nullptr);
+
+    // Also the button's accessible name, which does not change while busy.
+    void setLabel(const QString &label);
+    QString label() const { return m_label; }
+
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void centerSpinner();
+
+    QString m_label;
+    bool m_busy = false;
+    CircularProgress *m_spinner;
+};

@@ -1,3 +1,4 @@
+#include "app/language_follower.h"
 #include "app/startup_info.h"
 #include "app/tamrel_app.h"
 #include "app_config.h"
@@ -6,6 +7,8 @@
 #include "core/localization/app_localizations.h"
 #include "core/network/certificate_trust.h"
 #include "core/scope/app_scope.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/theme_follower.h"
 #include "platform/platform_secure_store.h"
 
 #include <QApplication>
@@ -31,6 +34,10 @@ QCoro::Task<> start(std::unique_ptr<AppScope> &scope, std::unique_ptr<TamrelApp>
         deviceInfoProvider.overrideWithValue(std::move(info.device)),
         ipAddressProvider.overrideWithValue(std::move(info.ipAddress)),
     });
+    // The theme is in force before the first window shows, and follows every change after.
+    scope->read(themeFollowerProvider);
+    // Every view reads its texts from the catalogue in force.
+    co_await scope->read(languageFollowerProvider).ready();
     root = std::make_unique<TamrelApp>(*scope);
     root->show();
 }
@@ -43,6 +50,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Obralin"));
     QApplication::setOrganizationName(QStringLiteral("Obralin"));
     QApplication::setApplicationVersion(DeviceInfoService::appVersion());
+    AppFonts::load();
 
     if (const QString authorities = QString::fromUtf8(AppConfig::trustedCaFile); !authorities.isEmpty())
         trustCertificateAuthorities(authorities);

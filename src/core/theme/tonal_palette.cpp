@@ -48,18 +48,21 @@ std::optional<Vector> linearRgbOf(qreal lightness, qreal chroma, qreal hue)
     const Vector rgb{3.2404542 * x - 1.5371385 * y - 0.4985314 * z,
                      -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
                      0.0556434 * x - 0.2040259 * y + 1.0572252 * z};
-    constexpr qreal tolerance = 1e-4;
+    // Near black the channels are tiny, so the bound below zero must be tighter than the one
+    // above one, or chroma leaks into black.
     for (const qreal channel : rgb) {
-        if (channel < -tolerance || channel > 1 + tolerance)
+        if (channel < -1e-9 || channel > 1 + 1e-4)
             return std::nullopt;
     }
     return rgb;
 }
 
+// Eight bits a channel, like every other colour of the theme, so interpolating between two
+// themes starts and ends exactly on them.
 QColor colorOf(const Vector &linearRgb)
 {
-    const auto channel = [](qreal linear) { return std::clamp(fromLinear(std::clamp(linear, 0.0, 1.0)), 0.0, 1.0); };
-    return QColor::fromRgbF(float(channel(linearRgb[0])), float(channel(linearRgb[1])), float(channel(linearRgb[2])));
+    const auto channel = [](qreal linear) { return qRound(255 * fromLinear(std::clamp(linear, 0.0, 1.0))); };
+    return QColor(channel(linearRgb[0]), channel(linearRgb[1]), channel(linearRgb[2]));
 }
 
 } // namespace

@@ -1,0 +1,149 @@
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+
+// Holds the shipped catalogues to what the screens use: every language offered carries every
+// key, with exactly the placeholders the code fills in.
+class TestCatalogueKeys : public QObject
+{
+    Q_OBJECT
+
+private:
+    const QDir sourceDir{QStringLiteral(OBRALIN_SOURCE_DIR)};
+
+    QJsonObject readObject(const QString &relativePath)
+    {
+        QFile file(sourceDir.filePath(relativePath));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    QStringList offeredLanguages() { return readObject("core/localization/i18n/languages.json").keys(); }
+
+    QJsonObject catalogueOf(const QString &language)
+    {
+        return readObject(QStringLiteral("core/localization/i18n/%1.json").arg(language));
+    }
+
+    // Key literals handed to t() and format() anywhere in the sources.
+    QSet<QString> keysUsedByTheCode()
+    {
+        static const QRegularExpression call(QStringLiteral(R"(\b(?:t|format)\(\s*(?:u|QStringLiteral\()?"([A-Za-z]+\.[A-Za-z0-9.]+)\")"));
+        QSet<QString> keys;
+        QDirIterator sources(sourceDir.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (sources.hasNext()) {
+            QFile file(sources.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            for (const QRegularExpressionMatch &match : call.globalMatch(QString::fromUtf8(file.readAll())))
+                keys.insert(match.captured(1));
+        }
+        return keys;
+    }
+
+    static QSet<QString> placeholdersIn(const QString &text)
+    {
+        static const QRegularExpression placeholder(QStringLiteral(R"(\{(\w+)\})"));
+        QSet<QString> names;
+        for (const QRegularExpressionMatch &match : placeholder.globalMatch(text))
+            names.insert(match.captured(1));
+        return names;
+    }
+
+    // Every key the screens show.
+    static inline const QStringList keyTable{
+        "app.title", "auth.loginTitle", "auth.loginSubtitle", "auth.login", "auth.forgotPassword",
+        "auth.noAccount", "auth.registerCta", "auth.registerTitle", "auth.registerSubtitle", "auth.register",
+        "auth.fullNameHint", "auth.confirmPassword", "auth.confirmPasswordHint", "auth.passwordMinHint",
+        "auth.hasAccount", "auth.loginCta", "auth.password", "auth.emailHint", "auth.fullName",
+        "auth.nameFieldLabel", "auth.passwordBullets", "auth.loginBack", "common.email", "common.cancel",
+        "common.copy", "common.retry", "common.save", "common.unknown", "forgot.title", "forgot.subtitle",
+        "forgot.send", "forgot.sentTitle", "forgot.sentSubtitle", "home.profile", "home.greeting",
+        "home.fallbackUser", "home.dashboardPlaceholder", "home.logout", "language.device", "profile.title",
+        "profile.loadError", "profile.account", "profile.name", "profile.nameEmpty", "profile.nameUpdated",
+        "profile.emailAddress", "profile.emailChangeSent", "profile.security", "profile.changePassword",
+        "profile.changePasswordHint", "profile.passwordChanged", "profile.twoFactor", "profile.enabled",
+        "profile.disabled", "profile.twoFactorEnabled", "profile.twoFactorDisabled", "profile.appearance",
+        "profile.theme", "profile.language", "profile.session", "profile.exampleName", "profile.memberSince",
+        "profile.imageLoadError", "sessions.title", "sessions.refresh", "sessions.empty",
+        "sessions.loadError", "sessions.currentDevice", "sessions.now", "sessions.minutesAgo",
+        "sessions.hoursAgo", "sessions.daysAgo", "sessions.revoke", "sessions.revokeSuccess",
+        "sessions.revokeOthers", "sessions.revokeOthersTitle", "sessions.revokeOthersBody",
+        "sessions.revokeOthersSuccess", "sheets.editNameTitle", "sheets.nameSaveError",
+        "sheets.editEmailTitle", "sheets.newEmail", "sheets.emailChangeInfo", "sheets.emailAlreadyCurrent",
+        "sheets.emailChangeError", "sheets.sendConfirmation", "sheets.currentPassword", "sheets.newPassword",
+        "sheets.confirmNewPassword", "sheets.passwordChangeError", "theme.systemMode", "theme.lightMode",
+        "theme.darkMode", "theme.device", "theme.light", "theme.dark", "twoFactor.title",
+        "twoFactor.setupInfo", "twoFactor.manualKey", "twoFactor.keyCopied", "twoFactor.enable",
+        "twoFactor.codeRequired", "twoFactor.verifyError", "twoFactor.setupStartError",
+        "twoFactor.unknownError", "twoFactor.recoveryTitle", "twoFactor.recoveryInfo", "twoFactor.copyAll",
+        "twoFactor.codesCopied", "twoFactor.done", "twoFactor.disable", "twoFactor.disableTitle",
+        "twoFactor.disableInfo", "twoFactor.disableError", "validators.required", "validators.emailRequired",
+        "validators.emailInvalid", "validators.passwordRequired", "validators.passwordLength",
+        "validators.passwordMismatch", "verify.title", "verify.subtitle", "verify.emailFallback",
+        "verify.continueLogin", "verify.resend", "verify.resent"
+    };
+
+    // Keys the app adds for what the desktop needs beyond the table: the router's error view
+    // and the back button of screens opened on top of another.
+    static inline const QStringList addedKeys{"router.pageNotFound", "common.back"};
+
+    static QSet<QString> allKeys()
+    {
+        return QSet<QString>(keyTable.cbegin(), keyTable.cend()) + QSet<QString>(addedKeys.cbegin(), addedKeys.cend());
+    }
+
+    // The placeholders the code fills in; every other key takes none.
+    static inline const QHash<QString, QSet<QString>> placeholderTable{
+        {"home.greeting", {"name"}},
+        {"profile.memberSince", {"year"}},
+        {"sessions.minutesAgo", {"count"}},
+        {"sessions.hoursAgo", {"count"}},
+        {"sessions.daysAgo", {"count"}},
+        {"validators.required", {"label"}},
+    };
+
+private slots:
+    void tableHoldsEveryKeyOnce()
+    {
+        QCOMPARE(keyTable.size(), 126);
+        QCOMPARE(QSet<QString>(keyTable.cbegin(), keyTable.cend()).size(), keyTable.size());
+    }
+
+    void codeUsesOnlyKeysOfTheTable()
+    {
+        const QSet<QString> table = allKeys();
+        for (const QString &key : keysUsedByTheCode())
+            QVERIFY2(table.contains(key), qPrintable(QStringLiteral("the code uses \"%1\", which no catalogue must hold").arg(key)));
+    }
+
+    void everyLanguageHasEveryKeyWithItsPlaceholders_data()
+    {
+        QTest::addColumn<QString>("language");
+        QVERIFY(!offeredLanguages().isEmpty());
+        for (const QString &language : offeredLanguages())
+            QTest::newRow(qPrintable(language)) << language;
+    }
+
+    void everyLanguageHasEveryKeyWithItsPlaceholders()
+    {
+        QFETCH(QString, language);
+        const QJsonObject catalogue = catalogueOf(language);
+        for (const QString &key : allKeys()) {
+            const QJsonValue text = catalogue.value(key);
+            QVERIFY2(text.isString() && !text.toString().trimmed().isEmpty(), qPrintable(language + " lacks " + key));
+            QVERIFY2(placeholdersIn(text.toString()) == placeholderTable.value(key),
+                     qPrintable(QStringLiteral("%1 %2: \"%3\" has other placeholders than the code fills in")
+                                    .arg(language, key, text.toString())));
+        }
+        const QSet<QString> table = allKeys();
+        for (const QString &key : catalogue.keys())
+            QVERIFY2(table.contains(key), qPrintable(QStringLiteral("%1 holds \"%2\", which nothing shows").arg(language, key)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogueKeys)
+#include "test_catalogue_keys.moc"

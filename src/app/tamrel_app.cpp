@@ -1,10 +1,105 @@
 #include "app/tamrel_app.h"
 
+#include "core/localization/app_localizations.h"
+#include "core/router/app_router.h"
+#include "core/ui/transient_message_host.h"
+
+#include <QEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QShortcut>
+#include <QStackedWidget>
+
+namespace {
+
+// Shown for a location that no route matches.
+class NotFoundView : public QLabel
+{
+public:
+    NotFoundView()
+    {
+        setObjectName(QStringLiteral("routerErrorView"));
+        setAlignment(Qt::AlignCenter);
+        retranslate();
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            retranslate();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    void retranslate() { setText(AppLocalizations::of().t(u"router.pageNotFound")); }
+};
+
+} // namespace
+
 TamrelApp::TamrelApp(AppScope &scope, QWidget *parent)
     : QMainWindow(parent)
     , m_scope(scope)
+    , m_screens(new QStackedWidget(this))
 {
-    setWindowTitle(QStringLiteral("Obralin"));
-    resize(1024, 720);
-    setMinimumSize(420, 560);
+    setCentralWidget(m_screens);
+    new TransientMessageHost(this);
+
+    // Room for a 420-pixel form with its margins; larger windows keep the forms centred.
+    setMinimumSize(480, 600);
+    resize(1024, 760);
+    setWindowTitle(AppLocalizations::of().t(u"app.title"));
+
+    for (const QKeySequence &back : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Back)})
+        connect(new QShortcut(back, this), &QShortcut::activated, this, &TamrelApp::goBack);
+
+    AppRouter &router = scope.read(routerProvider);
+    connect(&router, &AppRouter::stackChanged, this, &TamrelApp::showRouterStack);
+    showRouterStack();
+}
+
+void TamrelApp::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        setWindowTitle(AppLocalizations::of().t(u"app.title"));
+    QMainWindow::changeEvent(event);
+}
+
+void TamrelApp::showRouterStack()
+{
+    const QStringList &stack = m_scope.read(routerProvider).stack();
+
+    qsizetype kept = 0;
+    while (kept < m_shown.size() && kept < stack.size() && m_shown[kept].location == stack[kept] && m_shown[kept].screen)
+        ++kept;
+    // Screens that left the stack go, and with them their state and running work.
+    for (qsizetype i = m_shown.size() - 1; i >= kept; --i) {
+        if (QWidget *screen = m_shown[i].screen) {
+            m_screens->removeWidget(screen);
+            screen->deleteLater();
+        }
+    }
+    m_shown.resize(kept);
+    for (qsizetype i = kept; i < stack.size(); ++i) {
+        QWidget *screen = buildScreen(stack[i]);
+        m_screens->addWidget(screen);
+        m_shown.append({stack[i], screen});
+    }
+    m_screens->setCurrentWidget(m_shown.constLast().screen);
+    m_shown.constLast().screen->setFocus();
+}
+
+QWidget *TamrelApp::buildScreen(const QString &location)
+{
+    if (const AppRouter::Route *route = m_scope.read(routerProvider).routeFor(location))
+        return route->build(QUrl(location));
+
+    return new NotFoundView;
+}
+
+void TamrelApp::goBack()
+{
+    AppRouter &router = m_scope.read(routerProvider);
+    if (router.canPop())
+        router.pop();
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 class AppScope;
+class QStackedWidget;
 
-// The application's one main window.
+// The application's one window. It shows the screen of the router's top location (screens
+// beneath it stay alive for going back), keeps the theme and the language on the user's
+// choices, and offers back navigation with Esc and Alt+Left.
 class TamrelApp : public QMainWindow
 {
     Q_OBJECT
@@ -12,6 +17,22 @@ class TamrelApp : public QMainWindow
 public:
     explicit TamrelApp(AppScope &scope, QWidget *parent = nullptr);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // Builds the screens of new locations on the stack and drops those that left it.
+    void showRouterStack();
+    QWidget *buildScreen(const QString &location);
+    void goBack();
+
+    struct ShownScreen
+    {
+        QString location;
+        QPointer<QWidget> screen;
+    };
+
     AppScope &m_scope;
+    QStackedWidget *m_screens;
+    QList<ShownScreen> m_shown;
 };

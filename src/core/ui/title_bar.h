@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+
+// The in-window title bar of the signed-in screens: an optional back button, the title, and
+// the screen's actions at the end.
+class TitleBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TitleBar(QWidget *parent = nullptr);
+
+    void setTitle(const QString &title);
+    void setBackVisible(bool visible);
+    // Placed at the end, in the order added.
+    void addAction(QWidget *action);
+
+signals:
+    void backRequested();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
+
+    QHBoxLayout *m_layout;
+    QToolButton *m_back;
+    QLabel *m_title;
+};

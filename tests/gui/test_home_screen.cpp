@@ -1,0 +1,166 @@
+#include "await_task.h"
+#include "core/localization/app_localizations.h"
+#include "core/router/app_router.h"
+#include "core/ui/avatar_circle.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/home/presentation/home_screen.h"
+#include "in_memory_secure_store.h"
+#include "stub_http_server.h"
+#include "test_scope.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QByteArray tinyPng(QColor color)
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TestHomeScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StubHttpServer> server;
+    std::shared_ptr<InMemorySecureStore> store;
+    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<HomeScreen> screen;
+
+    // Signs in through the restore of a stored session, as a restart of the app does.
+    void showSignedIn(const QJsonObject &user)
+    {
+        store->entries.insert("access_token", "header.payload.signature");
+        server->on("GET", "/auth/autologin", StubHttpServer::Reply::json(200, user));
+        showHome();
+        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::authenticated);
+    }
+
+    void showHome()
+    {
+        scope = createTestScope(server->url(), store);
+        scope->read(routerProvider);
+        screen = std::make_unique<HomeScreen>(*scope);
+        screen->show();
+    }
+
+    QString greeting() const { return screen->findChild<QLabel *>("homeGreeting")->text(); }
+    AvatarCircle *avatar() const { return screen->findChild<AvatarCircle *>("homeAvatarButton"); }
+
+    int requestsFor(const QString &path) const
+    {
+        return int(std::count_if(server->requests().cbegin(), server->requests().cend(),
+                                 [&path](const StubHttpServer::Request &request) { return request.target.path() == path; }));
+    }
+
+private slots:
+    void initTestCase() { useCatalogue("en"); }
+
+    void init()
+    {
+        server = std::make_unique<StubHttpServer>();
+        store = std::make_shared<InMemorySecureStore>();
+    }
+
+    void cleanup()
+    {
+        screen.reset();
+        scope.reset();
+    }
+
+    void greetsByDisplayName_data()
+    {
+        QTest::addColumn<QString>("fullName");
+        QTest::addColumn<QString>("greeted");
+        QTest::addColumn<QString>("initials");
+        QTest::newRow("full name") << "Kiss Anna" << "Kiss Anna" << "KA";
+        QTest::newRow("empty name uses the address") << "" << "anna@example.hu" << "AN";
+    }
+
+    void greetsByDisplayName()
+    {
+        QFETCH(QString, fullName);
+        QFETCH(QString, greeted);
+        QFETCH(QString, initials);
+        showSignedIn({{"id", 1}, {"email", "anna@example.hu"}, {"full_name", fullName}});
+        QTRY_VERIFY(greeting().contains(greeted));
+        QCOMPARE(avatar()->text(), initials);
+        QVERIFY(!avatar()->hasPicture());
+    }
+
+    void withoutUserGreetsTheFallbackWithAQuestionMark()
+    {
+        showHome();
+        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::unauthenticated);
+        QVERIFY(greeting().contains(AppLocalizations::of().t(u"home.fallbackUser")));
+        QCOMPARE(avatar()->text(), QStringLiteral("?"));
+    }
+
+    void localPictureWinsAndTheNetworkOneIsNotAsked()
+    {
+        store->entries.insert("avatar_image", QString::fromLatin1(tinyPng(Qt::red).toBase64()));
+        server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, tinyPng(Qt::blue)});
+        showSignedIn({{"id", 1}, {"email", "a@b.hu"}, {"avatar_url", server->url("/avatar.png").toString()}});
+        QTRY_VERIFY(avatar()->hasPicture());
+        QTest::qWait(50);
+        QCOMPARE(requestsFor("/avatar.png"), 0);
+    }
+
+    void networkPictureTravelsWithoutTokenOrDeviceHeaders()
+    {
+        server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, tinyPng(Qt::blue)});
+        showSignedIn({{"id", 1}, {"email", "a@b.hu"}, {"avatar_url", server->url("/avatar.png").toString()}});
+        QTRY_VERIFY(avatar()->hasPicture());
+
+        const auto request = std::find_if(server->requests().cbegin(), server->requests().cend(),
+                                          [](const StubHttpServer::Request &r) { return r.target.path() == "/avatar.png"; });
+        QVERIFY(request != server->requests().cend());
+        QVERIFY(!request->hasHeader("Authorization"));
+        QVERIFY(!request->hasHeader("X-Device-Id"));
+        QVERIFY(!request->hasHeader("X-Device-Platform"));
+    }
+
+    void signOutClearsTheSession()
+    {
+        store->entries.insert("avatar_image", "aGk=");
+        store->entries.insert("theme_mode", "dark");
+        showSignedIn({{"id", 1}, {"email", "a@b.hu"}});
+        QTest::mouseClick(screen->findChild<QToolButton *>("homeSignOutButton"), Qt::LeftButton);
+        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::unauthenticated);
+        QCOMPARE(store->entries.keys(), QStringList{"theme_mode"});
+        QCOMPARE(scope->read(routerProvider).location(), QStringLiteral("/login"));
+    }
+
+    void avatarOpensTheProfileOnTop()
+    {
+        showSignedIn({{"id", 1}, {"email", "a@b.hu"}});
+        QTRY_COMPARE(scope->read(routerProvider).location(), QStringLiteral("/"));
+        QTest::mouseClick(avatar(), Qt::LeftButton);
+        QCOMPARE(scope->read(routerProvider).stack(), (QStringList{"/", "/profile"}));
+    }
+
+    void everyControlHasAnAccessibleName()
+    {
+        showSignedIn({{"id", 1}, {"email", "a@b.hu"}});
+        for (QAbstractButton *button : screen->findChildren<QAbstractButton *>()) {
+            if (button->isVisibleTo(screen.get()))
+                QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
+        }
+        QCOMPARE(avatar()->accessibleName(), AppLocalizations::of().t(u"home.profile"));
+    }
+};
+
+QTEST_MAIN(TestHomeScreen)
+#include "test_home_screen.moc"

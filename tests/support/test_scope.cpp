@@ -1,0 +1,39 @@
+#include "test_scope.h"
+
+#include "await_task.h"
+#include "core/device/device_info_service.h"
+#include "core/device/network_info_service.h"
+#include "core/localization/app_localizations.h"
+#include "core/localization/app_localizations_delegate.h"
+#include "core/network/api_client.h"
+#include "core/storage/secure_store_provider.h"
+#include "core/storage/token_storage.h"
+#include "features/auth/data/auth_repository.h"
+
+std::unique_ptr<AppScope> createTestScope(const QUrl &baseUrl, std::shared_ptr<SecureStore> store,
+                                          std::optional<QSslConfiguration> tls,
+                                          std::vector<ProviderOverride> moreOverrides)
+{
+    std::vector<ProviderOverride> overrides{
+        deviceInfoProvider.overrideWithValue(DeviceData{
+            {QStringLiteral("platform"), QStringLiteral("linux")},
+            {QStringLiteral("model"), QStringLiteral("Test Machine")},
+            {QStringLiteral("os_version"), QStringLiteral("Linux 6.1")},
+            {QStringLiteral("app_version"), QStringLiteral("1.0.0+1")},
+            {QStringLiteral("device_id"), QStringLiteral("0123456789abcdef0123456789abcdef")},
+        }),
+        ipAddressProvider.overrideWithValue(QStringLiteral("203.0.113.7")),
+        secureStoreProvider.overrideWithValue(std::move(store)),
+        apiClientProvider.overrideWith([baseUrl, tls](AppScope &scope) {
+            return std::make_unique<ApiClient>(baseUrl, scope.read(deviceInfoProvider), scope.read(tokenStorageProvider),
+                                               TransferTimeouts{}, tls);
+        }),
+    };
+    std::move(moreOverrides.begin(), moreOverrides.end(), std::back_inserter(overrides));
+    return std::make_unique<AppScope>(std::move(overrides));
+}
+
+void useCatalogue(const QString &languageCode)
+{
+    AppLocalizations::setCurrent(awaitTask(AppLocalizationsDelegate().load(QLocale(languageCode))));
+}

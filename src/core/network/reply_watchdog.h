@@ -14,9 +14,12 @@ class QNetworkReply;
 // Qt 6.4 has no connect time-out, and its transfer time-out ends a reply as "cancelled", which
 // the user would be shown instead of the time-out message.
 //
-// Connecting lasts until the request has been written: the client's bodies are small JSON
-// objects, so writing one is part of getting through. From then on the timer restarts
-// whenever a piece of the reply arrives.
+// A reply is connecting from the moment Qt opens a connection for it until the first sign that
+// the connection works: TLS is up, the body is being written, or the reply starts to arrive.
+// A request that goes out on a connection already open never connects. Otherwise the receive
+// limit runs, restarting whenever the transfer moves. Qt 6.4 gives no sign when a request
+// without a body has been written over plain HTTP, so there a silent peer counts as never
+// having connected; the service itself is only ever reached over HTTPS.
 class ReplyWatchdog : public QObject
 {
     Q_OBJECT
@@ -29,12 +32,13 @@ public:
     std::optional<TransportError::Kind> firedTimeout() const { return m_fired; }
 
 private:
+    void awaitConnection();
     void awaitReply();
     void expire();
 
     QNetworkReply *m_reply;
     TransferTimeouts m_timeouts;
     QTimer m_timer;
-    TransportError::Kind m_phase = TransportError::Kind::ConnectionTimeout;
+    TransportError::Kind m_phase = TransportError::Kind::ReceiveTimeout;
     std::optional<TransportError::Kind> m_fired;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "stub_http_server.h"
+
+#include <QSslConfiguration>
+
+// The scripted stub over HTTPS, with the throw-away certificate in tests/support/tls (valid for
+// localhost and 127.0.0.1). A client trusts it only through trustingConfiguration().
+class TlsStubHttpServer : public StubHttpServer
+{
+    Q_OBJECT
+
+public:
+    explicit TlsStubHttpServer(QObject *parent = nullptr);
+
+    // The process default TLS configuration plus the stub's CA.
+    static QSslConfiguration trustingConfiguration();
+
+protected:
+    QString scheme() const override { return QStringLiteral("https"); }
+};

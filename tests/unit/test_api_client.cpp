@@ -1,0 +1,417 @@
+#include "core/network/api_client.h"
+#include "core/network/transport_error.h"
+#include "core/storage/token_storage.h"
+
+#include "await_failure.h"
+#include "await_task.h"
+#include "in_memory_secure_store.h"
+#include "stub_http_server.h"
+#include "tls_stub_http_server.h"
+
+#include <QtTest>
+
+using namespace std::chrono_literals;
+using Reply = StubHttpServer::Reply;
+using Kind = TransportError::Kind;
+
+Q_DECLARE_METATYPE(StubHttpServer::Reply)
+Q_DECLARE_METATYPE(TransportError::Kind)
+Q_DECLARE_METATYPE(DeviceData)
+
+namespace {
+
+// Short enough that a peer which never answers fails the test quickly.
+constexpr TransferTimeouts quickTimeouts{.connect = 300ms, .receive = 300ms};
+
+const DeviceData device{
+    {"platform", "windows"},
+    {"model", "Contoso Laptop 7"},
+    {"os_version", "Windows 11 Pro 23H2 (22631)"},
+    {"app_version", "1.0.0+1"},
+    {"device_id", "0123456789abcdef0123456789abcdef"},
+};
+
+QList<StubHttpServer::Header> deviceHeadersOf(const StubHttpServer::Request &request)
+{
+    QList<StubHttpServer::Header> found;
+    for (const StubHttpServer::Header &header : request.headers) {
+        if (header.first.startsWith("X-"))
+            found.append(header);
+    }
+    return found;
+}
+
+// What the store keeps after a session and the user's preferences were saved.
+QMap<QString, QString> signedInEntries()
+{
+    return {
+        {"access_token", "token-1"},
+        {"auth_user", R"({"id":"7"})"},
+        {"avatar_image", "aGk="},
+        {"locale_code", "hu"},
+        {"device_id", "0123456789abcdef0123456789abcdef"},
+    };
+}
+
+} // namespace
+
+class TestApiClient : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::shared_ptr<InMemorySecureStore> store;
+    std::unique_ptr<TokenStorage> storage;
+    std::unique_ptr<StubHttpServer> server;
+
+    std::unique_ptr<ApiClient> clientOf(const QUrl &baseUrl, const DeviceData &deviceData = device,
+                                        std::optional<QSslConfiguration> tls = std::nullopt)
+    {
+        return std::make_unique<ApiClient>(baseUrl, deviceData, *storage, quickTimeouts, std::move(tls));
+    }
+
+private slots:
+    void init()
+    {
+        store = std::make_shared<InMemorySecureStore>();
+        store->entries = signedInEntries();
+        storage = std::make_unique<TokenStorage>(store);
+        server = std::make_unique<StubHttpServer>();
+    }
+
+    void sendsTheDeviceHeadersInOrder_data()
+    {
+        QTest::addColumn<DeviceData>("deviceData");
+        QTest::addColumn<QList<StubHttpServer::Header>>("headers");
+
+        QTest::newRow("full device map") << device
+                                         << QList<StubHttpServer::Header>{
+                                                {"X-Device-Platform", "windows"},
+                                                {"X-Device-Model", "Contoso Laptop 7"},
+                                                {"X-OS-Version", "Windows 11 Pro 23H2 (22631)"},
+                                                {"X-App-Version", "1.0.0+1"},
+                                                {"X-Device-Id", "0123456789abcdef0123456789abcdef"},
+                                            };
+        QTest::newRow("empty device map") << DeviceData()
+                                          << QList<StubHttpServer::Header>{
+                                                 {"X-Device-Platform", "unknown"},
+                                                 {"X-Device-Model", "unknown"},
+                                                 {"X-OS-Version", "unknown"},
+                                                 {"X-App-Version", "unknown"},
+                                                 {"X-Device-Id", "unknown"},
+                                             };
+        QTest::newRow("device map in another order, one key missing")
+            << DeviceData{{"device_id", "d1"}, {"platform", "windows"}, {"app_version", "2.0.0+9"}, {"model", "M"}}
+            << QList<StubHttpServer::Header>{
+                   {"X-Device-Platform", "windows"},
+                   {"X-Device-Model", "M"},
+                   {"X-OS-Version", "unknown"},
+                   {"X-App-Version", "2.0.0+9"},
+                   {"X-Device-Id", "d1"},
+               };
+    }
+
+    void sendsTheDeviceHeadersInOrder()
+    {
+        QFETCH(DeviceData, deviceData);
+        QFETCH(QList<StubHttpServer::Header>, headers);
+        server->on("GET", "/auth/autologin", Reply::json(200, QJsonObject{}));
+
+        awaitTask(clientOf(server->url(), deviceData)->get("/auth/autologin"));
+
+        QCOMPARE(deviceHeadersOf(server->requests().first()), headers);
+    }
+
+    void sendsMethodPathAndJsonBody_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QJsonObject>("body");
+
+        QTest::newRow("GET") << QByteArray("GET") << QJsonObject();
+        QTest::newRow("POST") << QByteArray("POST") << QJsonObject{{"email", "anna@obralin.hu"}, {"n", 1}};
+        QTest::newRow("PATCH") << QByteArray("PATCH") << QJsonObject{{"full_name", "Kiss Anna"}};
+        QTest::newRow("DELETE") << QByteArray("DELETE") << QJsonObject();
+    }
+
+    void sendsMethodPathAndJsonBody()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QJsonObject, body);
+        const QString path = QStringLiteral("/auth/sessions/abc");
+        server->on(method, path, Reply::json(200, QJsonObject{{"ok", true}}));
+        const auto client = clientOf(server->url());
+
+        QCoro::Task<QJsonValue> exchange = method == "GET"     ? client->get(path)
+                                         : method == "POST"    ? client->post(path, body)
+                                         : method == "PATCH"   ? client->patch(path, body)
+                                                               : client->deleteResource(path);
+        QCOMPARE(awaitTask(std::move(exchange)), QJsonValue(QJsonObject{{"ok", true}}));
+
+        const StubHttpServer::Request &request = server->requests().first();
+        QCOMPARE(request.method, method);
+        QCOMPARE(request.target.toString(), path);
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        if (body.isEmpty())
+            QVERIFY(request.body.isEmpty());
+        else
+            QCOMPARE(QJsonDocument::fromJson(request.body).object(), body);
+    }
+
+    void appendsPathsToTheBasePath_data()
+    {
+        QTest::addColumn<QString>("basePath");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("target");
+
+        QTest::newRow("root") << "" << "/auth/login" << "/auth/login";
+        QTest::newRow("root with slash") << "/" << "/auth/login" << "/auth/login";
+        QTest::newRow("prefix") << "/api/v1" << "/auth/login" << "/api/v1/auth/login";
+        QTest::newRow("prefix with slash") << "/api/v1/" << "/auth/login" << "/api/v1/auth/login";
+        QTest::newRow("query characters stay in the path") << "" << "/auth/sessions/a?b#c" << "/auth/sessions/a%3Fb%23c";
+    }
+
+    void appendsPathsToTheBasePath()
+    {
+        QFETCH(QString, basePath);
+        QFETCH(QString, path);
+        QFETCH(QString, target);
+
+        awaitFailure<TransportError>(clientOf(server->url(basePath))->get(path));
+
+        QCOMPARE(server->requests().first().target.toString(QUrl::FullyEncoded), target);
+    }
+
+    void carriesTheStoredTokenUnlessAnonymous_data()
+    {
+        QTest::addColumn<std::optional<QString>>("storedToken");
+        QTest::addColumn<QVariantMap>("extra");
+        QTest::addColumn<std::optional<QByteArray>>("authorization");
+
+        const std::optional<QString> token("eyJ.a-b_c.sig");
+        QTest::newRow("token") << token << QVariantMap() << std::optional<QByteArray>("Bearer eyJ.a-b_c.sig");
+        QTest::newRow("no token") << std::optional<QString>() << QVariantMap() << std::optional<QByteArray>();
+        QTest::newRow("skipAuth true") << token << QVariantMap{{"skipAuth", true}} << std::optional<QByteArray>();
+        QTest::newRow("skipAuth false") << token << QVariantMap{{"skipAuth", false}}
+                                        << std::optional<QByteArray>("Bearer eyJ.a-b_c.sig");
+        QTest::newRow("skipAuth as text") << token << QVariantMap{{"skipAuth", "true"}}
+                                          << std::optional<QByteArray>("Bearer eyJ.a-b_c.sig");
+        QTest::newRow("skipAuth as number") << token << QVariantMap{{"skipAuth", 1}}
+                                            << std::optional<QByteArray>("Bearer eyJ.a-b_c.sig");
+        // The stub trims header values, so the trailing space of "Bearer " does not show.
+        QTest::newRow("empty token") << std::optional<QString>("") << QVariantMap() << std::optional<QByteArray>("Bearer");
+    }
+
+    void carriesTheStoredTokenUnlessAnonymous()
+    {
+        QFETCH(std::optional<QString>, storedToken);
+        QFETCH(QVariantMap, extra);
+        QFETCH(std::optional<QByteArray>, authorization);
+        store->entries.remove("access_token");
+        if (storedToken)
+            store->entries.insert("access_token", *storedToken);
+        server->on("POST", "/auth/login", Reply::json(200, QJsonObject{}));
+
+        awaitTask(clientOf(server->url())->post("/auth/login", QJsonObject{{"email", "a@b.hu"}}, extra));
+
+        const StubHttpServer::Request &request = server->requests().first();
+        QCOMPARE(request.hasHeader("Authorization") ? std::optional(request.header("Authorization")) : std::nullopt,
+                 authorization);
+        // The extra values travel with the request, never on the wire.
+        for (const StubHttpServer::Header &header : request.headers)
+            QVERIFY2(!header.first.contains("skip") && !header.second.contains("skip"), header.first.constData());
+        QCOMPARE(QJsonDocument::fromJson(request.body).object(), QJsonObject({{"email", "a@b.hu"}}));
+    }
+
+    void readsTheTokenForEveryRequest()
+    {
+        server->on("GET", "/auth/autologin", Reply::json(200, QJsonObject{}));
+        const auto client = clientOf(server->url());
+
+        awaitTask(client->get("/auth/autologin"));
+        store->entries.insert("access_token", "token-2");
+        awaitTask(client->get("/auth/autologin"));
+        store->entries.remove("access_token");
+        awaitTask(client->get("/auth/autologin"));
+
+        QCOMPARE(server->requests().at(0).header("Authorization"), QByteArray("Bearer token-1"));
+        QCOMPARE(server->requests().at(1).header("Authorization"), QByteArray("Bearer token-2"));
+        QVERIFY(!server->requests().at(2).hasHeader("Authorization"));
+    }
+
+    void decodesReplies_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QJsonValue>("body");
+
+        const auto withType = [](QByteArray contentType, QByteArray body) {
+            return Reply{Reply::Action::Respond, 200, {{"Content-Type", contentType}}, body};
+        };
+        QTest::newRow("json object") << Reply::json(200, QJsonObject{{"a", 1}}) << QJsonValue(QJsonObject{{"a", 1}});
+        QTest::newRow("json list") << Reply::json(200, QJsonArray{1, "b"}) << QJsonValue(QJsonArray{1, "b"});
+        QTest::newRow("json with charset") << withType("application/json; charset=utf-8", R"({"n":"Ő"})")
+                                           << QJsonValue(QJsonObject{{"n", "Ő"}});
+        QTest::newRow("json suffix type") << withType("application/problem+json", R"({"detail":"x"})")
+                                          << QJsonValue(QJsonObject{{"detail", "x"}});
+        QTest::newRow("created, status 201") << Reply::json(201, QJsonObject{{"id", 3}}) << QJsonValue(QJsonObject{{"id", 3}});
+        QTest::newRow("text") << Reply::text(200, "árvíztűrő") << QJsonValue("árvíztűrő");
+        QTest::newRow("json-looking text") << Reply::text(200, R"({"a":1})") << QJsonValue(R"({"a":1})");
+        QTest::newRow("json that does not parse") << withType("application/json", "{oops") << QJsonValue("{oops");
+        QTest::newRow("empty json") << withType("application/json", "") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("no content") << Reply{Reply::Action::Respond, 204, {}, {}} << QJsonValue("");
+    }
+
+    void decodesReplies()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QJsonValue, body);
+        server->on("GET", "/x", reply);
+
+        QCOMPARE(awaitTask(clientOf(server->url())->get("/x")), body);
+    }
+
+    void failsWithTheReplyOnAnErrorStatus_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QJsonValue>("body");
+
+        QTest::newRow("422 json") << Reply::json(422, QJsonObject{{"detail", QJsonArray{QJsonObject{{"msg", "bad"}}}}})
+                                  << QJsonValue(QJsonObject{{"detail", QJsonArray{QJsonObject{{"msg", "bad"}}}}});
+        QTest::newRow("500 text") << Reply::text(500, "Internal Server Error") << QJsonValue("Internal Server Error");
+        QTest::newRow("404 json") << Reply::json(404, QJsonObject{{"detail", "Not Found"}})
+                                  << QJsonValue(QJsonObject{{"detail", "Not Found"}});
+        QTest::newRow("302 is no success") << Reply{Reply::Action::Respond, 302, {{"X-Extra", "yes"}}, {}} << QJsonValue("");
+        Reply challenge = Reply::json(401, QJsonObject{{"detail", "Token expired"}});
+        challenge.headers.append(StubHttpServer::Header("WWW-Authenticate", "Bearer"));
+        QTest::newRow("401 with a bearer challenge") << challenge << QJsonValue(QJsonObject{{"detail", "Token expired"}});
+    }
+
+    void failsWithTheReplyOnAnErrorStatus()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QJsonValue, body);
+        reply.headers.append(StubHttpServer::Header("X-Request-Id", "r-42"));
+        server->on("GET", "/x", reply);
+
+        const std::optional<TransportError> failure = awaitFailure<TransportError>(clientOf(server->url())->get("/x"));
+
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), Kind::BadStatus);
+        QVERIFY(failure->reply());
+        QCOMPARE(failure->reply()->statusCode, reply.status);
+        QCOMPARE(failure->reply()->body, body);
+        QVERIFY(failure->reply()->headers.contains(StubHttpServer::Header("X-Request-Id", "r-42")));
+    }
+
+    void classifiesTransportFailures_data()
+    {
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Kind>("kind");
+
+        QTest::newRow("refused") << "closed port" << QByteArray("GET") << "/x" << Kind::ConnectionFailed;
+        QTest::newRow("dropped without a reply") << "plain" << QByteArray("GET") << "/drops" << Kind::ConnectionFailed;
+        QTest::newRow("never answers over TLS") << "trusted TLS" << QByteArray("GET") << "/hangs" << Kind::ReceiveTimeout;
+        QTest::newRow("never answers a posted body") << "plain" << QByteArray("POST") << "/hangs" << Kind::ReceiveTimeout;
+        QTest::newRow("never completes the TLS handshake") << "silent TLS" << QByteArray("GET") << "/x"
+                                                           << Kind::ConnectionTimeout;
+        QTest::newRow("certificate from an untrusted CA") << "untrusted TLS" << QByteArray("GET") << "/x"
+                                                          << Kind::BadCertificate;
+    }
+
+    void classifiesTransportFailures()
+    {
+        QFETCH(QString, peer);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(Kind, kind);
+        TlsStubHttpServer tlsServer;
+        for (StubHttpServer *stub : {static_cast<StubHttpServer *>(server.get()), static_cast<StubHttpServer *>(&tlsServer)}) {
+            stub->on(method, "/drops", Reply::close());
+            stub->on(method, "/hangs", Reply::hang());
+        }
+        // A plain HTTP listener leaves a TLS client waiting for the server's hello.
+        QUrl silentTls = server->url();
+        silentTls.setScheme("https");
+
+        const auto client = peer == "closed port"   ? clientOf(StubHttpServer::closedPortUrl())
+                          : peer == "silent TLS"    ? clientOf(silentTls)
+                          : peer == "untrusted TLS" ? clientOf(tlsServer.url())
+                          : peer == "trusted TLS"
+                              ? clientOf(tlsServer.url(), device, TlsStubHttpServer::trustingConfiguration())
+                              : clientOf(server->url());
+        const std::optional<TransportError> failure = awaitFailure<TransportError>(
+            method == "GET" ? client->get(path) : client->post(path, QJsonObject{{"email", "a@b.hu"}}));
+
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), kind);
+        QVERIFY(!failure->reply());
+    }
+
+    void trustsAnInjectedCertificateAuthority()
+    {
+        TlsStubHttpServer tlsServer;
+        tlsServer.on("GET", "/auth/autologin", Reply::json(200, QJsonObject{{"id", 7}}));
+
+        const auto client = clientOf(tlsServer.url(), device, TlsStubHttpServer::trustingConfiguration());
+
+        QCOMPARE(awaitTask(client->get("/auth/autologin")), QJsonValue(QJsonObject{{"id", 7}}));
+        QCOMPARE(tlsServer.requests().first().header("Authorization"), QByteArray("Bearer token-1"));
+    }
+
+    void leavesTheTokenWithTheServiceOnARedirect()
+    {
+        StubHttpServer elsewhere;
+        elsewhere.on("GET", "/collect", Reply::json(200, QJsonObject{}));
+        server->on("GET", "/auth/autologin",
+                   Reply{Reply::Action::Respond, 302, {{"Location", elsewhere.url("/collect").toEncoded()}}, {}});
+
+        const std::optional<TransportError> failure =
+            awaitFailure<TransportError>(clientOf(server->url())->get("/auth/autologin"));
+
+        QVERIFY(failure);
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+
+    void unauthorizedAuthorisedRequestEndsTheStoredSession_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QVariantMap>("extra");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("sessionCleared");
+
+        const QVariantMap anonymous{{"skipAuth", true}};
+        QTest::newRow("401 authorised") << Reply::json(401, QJsonObject{{"detail", "x"}}) << QVariantMap() << Kind::BadStatus << true;
+        QTest::newRow("401 anonymous") << Reply::json(401, QJsonObject{{"detail", "x"}}) << anonymous << Kind::BadStatus << false;
+        QTest::newRow("403 authorised") << Reply::json(403, QJsonObject{{"detail", "x"}}) << QVariantMap() << Kind::BadStatus << false;
+        QTest::newRow("500 authorised") << Reply::text(500, "boom") << QVariantMap() << Kind::BadStatus << false;
+        QTest::newRow("time-out authorised") << Reply::hang() << QVariantMap() << Kind::ReceiveTimeout << false;
+        QTest::newRow("dropped authorised") << Reply::close() << QVariantMap() << Kind::ConnectionFailed << false;
+    }
+
+    void unauthorizedAuthorisedRequestEndsTheStoredSession()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QVariantMap, extra);
+        QFETCH(Kind, kind);
+        QFETCH(bool, sessionCleared);
+        TlsStubHttpServer tlsServer;
+        tlsServer.on("GET", "/auth/sessions", reply);
+        const auto client = clientOf(tlsServer.url(), device, TlsStubHttpServer::trustingConfiguration());
+
+        const std::optional<TransportError> failure = awaitFailure<TransportError>(client->get("/auth/sessions", extra));
+
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), kind);
+        QMap<QString, QString> expected = signedInEntries();
+        if (sessionCleared) {
+            expected.remove("access_token");
+            expected.remove("auth_user");
+            expected.remove("avatar_image");
+        }
+        QCOMPARE(store->entries, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiClient)
+#include "test_api_client.moc"

@@ -1,0 +1,106 @@
+#include "core/network/api_exception.h"
+#include "core/network/api_messages.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+using Kind = TransportError::Kind;
+using FieldErrors = QMap<QString, QString>;
+
+Q_DECLARE_METATYPE(TransportError::Kind)
+
+class TestApiException : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mapsTransportFailures_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<std::optional<ApiReply>>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<std::optional<int>>("statusCode");
+        QTest::addColumn<std::optional<FieldErrors>>("errors");
+
+        const auto row = [](const char *name, Kind kind, std::optional<ApiReply> reply, const QString &message,
+                            std::optional<int> statusCode = std::nullopt, std::optional<FieldErrors> errors = std::nullopt) {
+            QTest::newRow(name) << kind << reply << message << statusCode << errors;
+        };
+        const auto badStatus = [&row](const char *name, int status, const QJsonValue &body, const QString &message,
+                                      std::optional<FieldErrors> errors = std::nullopt) {
+            row(name, Kind::BadStatus, ApiReply{status, {}, body}, message, status, std::move(errors));
+        };
+        const QJsonObject problem{{"loc", QJsonArray{"body", "email"}}, {"msg", "value is not a valid email address"}};
+
+        // Transport problems have fixed texts and no status, whatever the reply says.
+        const ApiReply ignored{503, {}, QJsonObject{{"detail", "ignored"}}};
+        row("connection time-out", Kind::ConnectionTimeout, ignored, ApiMessages::timeout);
+        row("send time-out", Kind::SendTimeout, std::nullopt, ApiMessages::timeout);
+        row("receive time-out", Kind::ReceiveTimeout, std::nullopt, ApiMessages::timeout);
+        row("rejected certificate", Kind::BadCertificate, std::nullopt, ApiMessages::badCertificate);
+        row("cancelled", Kind::Cancelled, std::nullopt, ApiMessages::cancelled);
+        row("connection failed", Kind::ConnectionFailed, std::nullopt, ApiMessages::connectionFailed);
+        row("other, no reply", Kind::Other, std::nullopt, ApiMessages::unknownError);
+        row("other with a reply", Kind::Other, ApiReply{400, {}, QJsonObject{{"detail", "Rossz kérés"}}}, "Rossz kérés", 400);
+
+        badStatus("detail text", 409, QJsonObject{{"detail", "Ez az e-mail cím már foglalt."}, {"message", "no"}},
+                  "Ez az e-mail cím már foglalt.");
+        badStatus("empty detail text", 400, QJsonObject{{"detail", ""}, {"message", "no"}}, "");
+        badStatus("detail list of problems", 422,
+                  QJsonObject{{"detail", QJsonArray{problem, QJsonObject{{"msg", "field required"}}}}},
+                  "value is not a valid email address\nfield required");
+        badStatus("detail list of other items", 422,
+                  QJsonObject{{"detail", QJsonArray{"plain", 7, QJsonObject{{"msg", QJsonValue()}, {"type", "x"}}, QJsonObject{{"msg", 3}}}}},
+                  "plain\n7\n" R"({"msg":null,"type":"x"})" "\n3");
+        badStatus("empty detail list falls to message", 400,
+                  QJsonObject{{"detail", QJsonArray{}}, {"message", "Hiányzó mező."}}, "Hiányzó mező.");
+        badStatus("detail object falls to message", 400,
+                  QJsonObject{{"detail", QJsonObject{{"a", 1}}}, {"message", "Üzenet"}}, "Üzenet");
+        badStatus("message as number", 400, QJsonObject{{"detail", QJsonValue()}, {"message", 42}}, "42");
+        badStatus("null message falls to error", 400, QJsonObject{{"message", QJsonValue()}, {"error", "Hiba"}}, "Hiba");
+        badStatus("error as boolean", 400, QJsonObject{{"error", true}}, "true");
+        badStatus("nothing usable", 400, QJsonObject{{"status", "failed"}}, ApiMessages::unknownError);
+        badStatus("list body", 400, QJsonArray{QJsonObject{{"detail", "x"}}}, ApiMessages::unknownError);
+        badStatus("plain text body", 500, "Internal Server Error", ApiMessages::unknownError);
+        badStatus("no body", 503, "", ApiMessages::unknownError);
+
+        badStatus("401 without a body", 401, "", ApiMessages::wrongCredentials);
+        badStatus("401 with an empty object", 401, QJsonObject{}, ApiMessages::wrongCredentials);
+        badStatus("401 with detail", 401, QJsonObject{{"detail", "Lejárt munkamenet."}}, "Lejárt munkamenet.");
+        badStatus("401 whose detail is the fallback text", 401, QJsonObject{{"detail", ApiMessages::unknownError}},
+                  ApiMessages::wrongCredentials);
+        badStatus("401 with empty detail", 401, QJsonObject{{"detail", ""}}, "");
+        badStatus("403 without a body", 403, "", ApiMessages::unknownError);
+
+        badStatus("field errors", 422,
+                  QJsonObject{{"detail", "Érvénytelen adatok."},
+                              {"errors", QJsonObject{{"password", QJsonArray{"túl rövid", "nincs benne szám"}},
+                                                     {"email", "foglalt"},
+                                                     {"age", 5},
+                                                     {"nick", QJsonValue()}}}},
+                  "Érvénytelen adatok.",
+                  FieldErrors{{"password", "túl rövid, nincs benne szám"}, {"email", "foglalt"}, {"age", "5"}, {"nick", "null"}});
+        badStatus("field errors of a nameless failure", 400, QJsonObject{{"errors", QJsonObject{{"email", "foglalt"}}}},
+                  ApiMessages::unknownError, FieldErrors{{"email", "foglalt"}});
+        badStatus("errors that are not an object", 400, QJsonObject{{"detail", "x"}, {"errors", QJsonArray{"a"}}}, "x");
+    }
+
+    void mapsTransportFailures()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(std::optional<ApiReply>, reply);
+        QFETCH(QString, message);
+        QFETCH(std::optional<int>, statusCode);
+        QFETCH(std::optional<FieldErrors>, errors);
+
+        const ApiException exception = ApiException::fromTransportError(TransportError(kind, "failed", reply));
+
+        QCOMPARE(exception.message(), message);
+        QCOMPARE(exception.statusCode(), statusCode);
+        QCOMPARE(exception.errors(), errors);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiException)
+#include "test_api_exception.moc"

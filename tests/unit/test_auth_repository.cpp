@@ -1,0 +1,588 @@
+#include "core/network/api_client.h"
+#include "core/network/api_exception.h"
+#include "core/network/api_messages.h"
+#include "core/network/format_error.h"
+#include "core/storage/token_storage.h"
+#include "features/auth/data/auth_repository.h"
+
+#include "await_failure.h"
+#include "await_task.h"
+#include "in_memory_secure_store.h"
+#include "stub_http_server.h"
+#include "tls_stub_http_server.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+using Reply = StubHttpServer::Reply;
+using Entries = QMap<QString, QString>;
+
+Q_DECLARE_METATYPE(StubHttpServer::Reply)
+Q_DECLARE_METATYPE(DeviceData)
+
+namespace {
+
+constexpr TransferTimeouts quickTimeouts{.connect = 300ms, .receive = 300ms};
+const QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+const QString ipAddress = QStringLiteral("203.0.113.7");
+
+const DeviceData device{
+    {"platform", "windows"},
+    {"model", "Contoso Laptop 7"},
+    {"os_version", "Windows 11 Pro 23H2 (22631)"},
+    {"app_version", "1.0.0+1"},
+    {"device_id", "0123456789abcdef0123456789abcdef"},
+};
+
+// The service's answer to GET /auth/autologin.
+const QJsonObject anna{
+    {"id", 7},
+    {"email", "anna@obralin.hu"},
+    {"full_name", "Kiss Anna"},
+    {"avatar_url", QJsonValue()},
+    {"two_factor_enabled", false},
+    {"created_at", "2024-05-01T14:03:22Z"},
+};
+
+QString cachedText(const User &user)
+{
+    return QString::fromUtf8(QJsonDocument(user.toJson()).toJson(QJsonDocument::Compact));
+}
+
+// A signed-in session, the user's preferences and the device identifier.
+Entries signedInEntries()
+{
+    return {
+        {"access_token", "stored-token"},
+        {"auth_user", cachedText(User::fromJson(QJsonObject{{"id", 7}, {"email", "anna@obralin.hu"}, {"full_name", "Anna"}}))},
+        {"avatar_image", "aGk="},
+        {"locale_code", "hu"},
+        {"theme_mode", "dark"},
+        {"device_id", "0123456789abcdef0123456789abcdef"},
+    };
+}
+
+Entries withoutSession(Entries entries)
+{
+    entries.remove("access_token");
+    entries.remove("auth_user");
+    entries.remove("avatar_image");
+    return entries;
+}
+
+QString base64Url(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QString tokenWithPayload(const QByteArray &payload)
+{
+    return base64Url(R"({"alg":"HS256","typ":"JWT"})") + '.' + base64Url(payload) + ".c2ln";
+}
+
+// Tokens signed by PyJWT from Debian's python3-jwt, one for each payload.
+QStringList pyJwtTokens(const QList<QJsonObject> &payloads)
+{
+    QProcess python;
+    // Debian's interpreter, the one python3-jwt installs into.
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json, sys, jwt\n"
+                                 "for line in sys.stdin:\n"
+                                 "    print(jwt.encode(json.loads(line), 'test-secret', algorithm='HS256'))\n")});
+    for (const QJsonObject &payload : payloads)
+        python.write(QJsonDocument(payload).toJson(QJsonDocument::Compact) + '\n');
+    python.closeWriteChannel();
+    if (!python.waitForFinished(10000) || python.exitCode() != 0)
+        qFatal("PyJWT failed: %s", python.readAllStandardError().constData());
+    return QString::fromLatin1(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QCoro::Task<> perform(AuthRepository &repository, QString operation)
+{
+    if (operation == "login")
+        co_await repository.login("anna@obralin.hu", " titok 123 ");
+    else if (operation == "register")
+        co_await repository.registerAccount("anna@obralin.hu", "Kiss Anna", " titok 123 ");
+    else if (operation == "forgotPassword")
+        co_await repository.forgotPassword("anna@obralin.hu");
+    else
+        co_await repository.me();
+}
+
+} // namespace
+
+class TestAuthRepository : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::shared_ptr<InMemorySecureStore> store;
+    std::unique_ptr<TokenStorage> storage;
+    std::unique_ptr<StubHttpServer> server;
+    std::unique_ptr<ApiClient> client;
+    std::unique_ptr<AuthRepository> repository;
+
+    void connectTo(const QUrl &baseUrl, const DeviceData &deviceData = device,
+                   std::optional<QSslConfiguration> tls = std::nullopt)
+    {
+        repository.reset();
+        client = std::make_unique<ApiClient>(baseUrl, deviceData, *storage, quickTimeouts, std::move(tls));
+        repository = std::make_unique<AuthRepository>(*client, *storage, deviceData, ipAddress, [] { return now; });
+    }
+
+    QList<QByteArray> requestLines() const
+    {
+        QList<QByteArray> lines;
+        for (const StubHttpServer::Request &request : server->requests())
+            lines.append(request.method + ' ' + request.target.toEncoded());
+        return lines;
+    }
+
+private slots:
+    void init()
+    {
+        store = std::make_shared<InMemorySecureStore>();
+        store->entries = signedInEntries();
+        storage = std::make_unique<TokenStorage>(store);
+        server = std::make_unique<StubHttpServer>();
+        connectTo(server->url());
+        server->on("POST", "/auth/login", Reply::json(200, QJsonObject{{"access_token", "new-token"}, {"token_type", "bearer"}}));
+        server->on("POST", "/auth/register", Reply::json(201, anna));
+        server->on("POST", "/auth/forgot-password", Reply::json(202, QJsonObject{{"message", "ok"}}));
+        server->on("GET", "/auth/autologin", Reply::json(200, anna));
+    }
+
+    void sendsEachCallAsTheServiceExpects_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<DeviceData>("deviceData");
+        QTest::addColumn<QByteArray>("requestLine");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<QByteArray>("authorization");
+
+        const QJsonObject devicePayload{
+            {"platform", "windows"},
+            {"model", "Contoso Laptop 7"},
+            {"os_version", "Windows 11 Pro 23H2 (22631)"},
+            {"app_version", "1.0.0+1"},
+            {"device_id", "0123456789abcdef0123456789abcdef"},
+        };
+        const QJsonObject nullDevicePayload{
+            {"platform", QJsonValue()},
+            {"model", QJsonValue()},
+            {"os_version", QJsonValue()},
+            {"app_version", QJsonValue()},
+            {"device_id", QJsonValue()},
+        };
+        const QJsonObject signIn{
+            {"email", "anna@obralin.hu"},
+            {"password", " titok 123 "},
+            {"device_data", devicePayload},
+            {"ip_address", ipAddress},
+        };
+        QJsonObject signInWithoutDevice = signIn;
+        signInWithoutDevice.insert("device_data", nullDevicePayload);
+        const QJsonObject registration{
+            {"email", "anna@obralin.hu"},
+            {"full_name", "Kiss Anna"},
+            {"password", " titok 123 "},
+            {"device_data", devicePayload},
+            {"ip_address", ipAddress},
+        };
+
+        QTest::newRow("sign-in") << "login" << device << QByteArray("POST /auth/login") << signIn << QByteArray();
+        QTest::newRow("sign-in without device facts")
+            << "login" << DeviceData() << QByteArray("POST /auth/login") << signInWithoutDevice << QByteArray();
+        QTest::newRow("registration") << "register" << device << QByteArray("POST /auth/register") << registration
+                                      << QByteArray();
+        QTest::newRow("password reset") << "forgotPassword" << device << QByteArray("POST /auth/forgot-password")
+                                        << QJsonObject{{"email", "anna@obralin.hu"}} << QByteArray();
+        QTest::newRow("current user") << "me" << device << QByteArray("GET /auth/autologin") << QJsonObject()
+                                      << QByteArray("Bearer stored-token");
+    }
+
+    void sendsEachCallAsTheServiceExpects()
+    {
+        QFETCH(QString, operation);
+        QFETCH(DeviceData, deviceData);
+        QFETCH(QByteArray, requestLine);
+        QFETCH(QJsonObject, body);
+        QFETCH(QByteArray, authorization);
+        connectTo(server->url(), deviceData);
+
+        awaitTask(perform(*repository, operation));
+
+        QCOMPARE(requestLines().first(), requestLine);
+        const StubHttpServer::Request &request = server->requests().first();
+        QList<QByteArray> deviceHeaderNames;
+        for (const StubHttpServer::Header &header : request.headers) {
+            if (!header.first.startsWith("X-"))
+                continue;
+            deviceHeaderNames.append(header.first);
+            if (deviceData.isEmpty())
+                QCOMPARE(header.second, QByteArray("unknown"));
+        }
+        QCOMPARE(deviceHeaderNames, (QList<QByteArray>{"X-Device-Platform", "X-Device-Model", "X-OS-Version",
+                                                       "X-App-Version", "X-Device-Id"}));
+        QCOMPARE(request.header("Authorization"), authorization);
+        QCOMPARE(request.hasHeader("Authorization"), !authorization.isEmpty());
+        QCOMPARE(request.body.isEmpty(), body.isEmpty());
+        if (!body.isEmpty())
+            QCOMPARE(QJsonDocument::fromJson(request.body).object(), body);
+    }
+
+    void signInStoresTheTokenAndTheUser()
+    {
+        store->entries = withoutSession(signedInEntries());
+
+        const User user = awaitTask(repository->login("anna@obralin.hu", "titok123"));
+
+        QCOMPARE(user, User::fromJson(anna));
+        QCOMPARE(requestLines(), (QList<QByteArray>{"POST /auth/login", "GET /auth/autologin"}));
+        QCOMPARE(server->requests().at(1).header("Authorization"), QByteArray("Bearer new-token"));
+        QCOMPARE(store->entries.value("access_token"), QStringLiteral("new-token"));
+        QCOMPARE(store->entries.value("auth_user"), cachedText(user));
+    }
+
+    void signInReadsTheTokenLeniently_data()
+    {
+        QTest::addColumn<QJsonValue>("reply");
+        QTest::addColumn<QString>("token");
+
+        QTest::newRow("access_token") << QJsonValue(QJsonObject{{"access_token", "a"}, {"accessToken", "b"}}) << "a";
+        QTest::newRow("accessToken") << QJsonValue(QJsonObject{{"accessToken", "b"}}) << "b";
+        QTest::newRow("null access_token") << QJsonValue(QJsonObject{{"access_token", QJsonValue()}, {"accessToken", "b"}}) << "b";
+        QTest::newRow("empty token is a token") << QJsonValue(QJsonObject{{"access_token", ""}}) << "";
+        QTest::newRow("no token") << QJsonValue(QJsonObject{{"token", "t"}}) << QString();
+        QTest::newRow("numeric token") << QJsonValue(QJsonObject{{"access_token", 5}}) << QString();
+        QTest::newRow("list reply") << QJsonValue(QJsonArray{"a"}) << QString();
+    }
+
+    void signInReadsTheTokenLeniently()
+    {
+        QFETCH(QJsonValue, reply);
+        QFETCH(QString, token);
+        server->on("POST", "/auth/login", Reply::json(200, reply));
+
+        if (token.isNull()) {
+            QVERIFY(awaitFailure<FormatError>(repository->login("anna@obralin.hu", "titok123")));
+            QCOMPARE(store->entries, signedInEntries());
+        } else {
+            awaitTask(repository->login("anna@obralin.hu", "titok123"));
+            QCOMPARE(store->entries.value("access_token"), token);
+        }
+    }
+
+    void signInWithoutTheUserKeepsAProvisionalOne_data()
+    {
+        QTest::addColumn<Reply>("userReply");
+
+        QTest::newRow("500") << Reply::text(500, "Internal Server Error");
+        QTest::newRow("not an object") << Reply::json(200, QJsonArray{anna});
+        QTest::newRow("wrong member type") << Reply::json(200, QJsonObject{{"email", 5}});
+        QTest::newRow("dropped") << Reply::close();
+    }
+
+    void signInWithoutTheUserKeepsAProvisionalOne()
+    {
+        QFETCH(Reply, userReply);
+        server->on("GET", "/auth/autologin", userReply);
+
+        const User user = awaitTask(repository->login("anna@obralin.hu", "titok123"));
+
+        const User provisional({
+            .id = "anna@obralin.hu",
+            .fullName = "",
+            .email = "anna@obralin.hu",
+            .avatarUrl = std::nullopt,
+            .twoFactorEnabled = false,
+            .createdAt = std::nullopt,
+        });
+        QCOMPARE(user, provisional);
+        QCOMPARE(store->entries.value("auth_user"), cachedText(provisional));
+        QCOMPARE(store->entries.value("access_token"), QStringLiteral("new-token"));
+    }
+
+    void failedSignInTouchesNothing_data()
+    {
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<std::optional<int>>("statusCode");
+
+        const Reply unused = Reply::json(200, QJsonObject{});
+        QTest::newRow("401 without a body") << "stub" << Reply::text(401, "") << ApiMessages::wrongCredentials
+                                            << std::optional(401);
+        QTest::newRow("401 with detail") << "stub" << Reply::json(401, QJsonObject{{"detail", "Hibás adatok."}})
+                                         << "Hibás adatok." << std::optional(401);
+        QTest::newRow("403 unconfirmed") << "stub" << Reply::json(403, QJsonObject{{"detail", "Erősítsd meg a címed."}})
+                                         << "Erősítsd meg a címed." << std::optional(403);
+        QTest::newRow("500") << "stub" << Reply::text(500, "boom") << ApiMessages::unknownError << std::optional(500);
+        QTest::newRow("hanging server") << "stub" << Reply::hang() << ApiMessages::timeout << std::optional<int>();
+        QTest::newRow("refused port") << "closed port" << unused << "Nem sikerült elérni a szervert."
+                                      << std::optional<int>();
+        QTest::newRow("untrusted certificate") << "untrusted TLS" << unused << "Érvénytelen szervertanúsítvány."
+                                               << std::optional<int>();
+    }
+
+    void failedSignInTouchesNothing()
+    {
+        QFETCH(QString, peer);
+        QFETCH(Reply, reply);
+        QFETCH(QString, message);
+        QFETCH(std::optional<int>, statusCode);
+        server->on("POST", "/auth/login", reply);
+        TlsStubHttpServer tlsServer;
+        if (peer == "closed port")
+            connectTo(StubHttpServer::closedPortUrl());
+        else if (peer == "untrusted TLS")
+            connectTo(tlsServer.url());
+
+        const std::optional<ApiException> failure =
+            awaitFailure<ApiException>(repository->login("anna@obralin.hu", "titok123"));
+
+        QVERIFY(failure);
+        QCOMPARE(failure->message(), message);
+        QCOMPARE(failure->statusCode(), statusCode);
+        QCOMPARE(store->entries, signedInEntries());
+        QCOMPARE(requestLines().size(), peer == "stub" ? 1 : 0);
+    }
+
+    void authorisedCallsOnlyA401EndsTheSession_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<int>("statusCode");
+        QTest::addColumn<bool>("sessionCleared");
+
+        QTest::newRow("401") << Reply::json(401, QJsonObject{{"detail", "Could not validate credentials"}}) << 401 << true;
+        QTest::newRow("403") << Reply::json(403, QJsonObject{{"detail", "Forbidden"}}) << 403 << false;
+        QTest::newRow("500") << Reply::text(500, "boom") << 500 << false;
+    }
+
+    void authorisedCallsOnlyA401EndsTheSession()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(int, statusCode);
+        QFETCH(bool, sessionCleared);
+        server->on("GET", "/auth/autologin", reply);
+
+        const std::optional<ApiException> failure = awaitFailure<ApiException>(repository->me());
+
+        QVERIFY(failure);
+        QCOMPARE(failure->statusCode(), std::optional(statusCode));
+        QCOMPARE(store->entries, sessionCleared ? withoutSession(signedInEntries()) : signedInEntries());
+    }
+
+    void anonymousCallsLeaveTheSessionOnA401_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("path");
+
+        QTest::newRow("registration") << "register" << "/auth/register";
+        QTest::newRow("password reset") << "forgotPassword" << "/auth/forgot-password";
+    }
+
+    void anonymousCallsLeaveTheSessionOnA401()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, path);
+        server->on("POST", path, Reply::json(401, QJsonObject{}));
+
+        QVERIFY(awaitFailure<ApiException>(perform(*repository, operation)));
+
+        QCOMPARE(store->entries, signedInEntries());
+    }
+
+    void registrationReturnsTheNewAccount_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QString>("fullName");
+        QTest::addColumn<QString>("email");
+
+        QTest::newRow("account echoed") << Reply::json(201, QJsonObject{{"full_name", "Kiss Anna Mária"}, {"email", "anna@obralin.hu"}})
+                                        << "Kiss Anna Mária" << "anna@obralin.hu";
+        QTest::newRow("reply without full_name") << Reply::json(201, QJsonObject{{"id", 3}}) << "Kiss Anna" << "anna@obralin.hu";
+        QTest::newRow("null members") << Reply::json(201, QJsonObject{{"full_name", QJsonValue()}, {"email", QJsonValue()}})
+                                      << "Kiss Anna" << "anna@obralin.hu";
+        QTest::newRow("text reply") << Reply::text(201, "Created") << "Kiss Anna" << "anna@obralin.hu";
+        QTest::newRow("list reply") << Reply::json(201, QJsonArray{QJsonObject{{"full_name", "X"}}}) << "Kiss Anna"
+                                    << "anna@obralin.hu";
+    }
+
+    void registrationReturnsTheNewAccount()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QString, fullName);
+        QFETCH(QString, email);
+        server->on("POST", "/auth/register", reply);
+        store->entries = withoutSession(signedInEntries());
+
+        const User user = awaitTask(repository->registerAccount("anna@obralin.hu", "Kiss Anna", "titok123"));
+
+        QCOMPARE(user.id(), QStringLiteral("anna@obralin.hu"));
+        QCOMPARE(user.fullName(), fullName);
+        QCOMPARE(user.email(), email);
+        QVERIFY(!user.twoFactorEnabled());
+        QCOMPARE(store->entries, withoutSession(signedInEntries()));
+    }
+
+    void registrationRejectsMembersOfTheWrongType()
+    {
+        server->on("POST", "/auth/register", Reply::json(201, QJsonObject{{"full_name", 5}}));
+
+        QVERIFY(awaitFailure<FormatError>(repository->registerAccount("anna@obralin.hu", "Kiss Anna", "titok123")));
+    }
+
+    void restoresTheStoredSession_data()
+    {
+        QTest::addColumn<Entries>("stored");
+        QTest::addColumn<Reply>("userReply");
+        QTest::addColumn<std::optional<QJsonObject>>("restored");
+        QTest::addColumn<QList<QByteArray>>("requests");
+        QTest::addColumn<Entries>("left");
+
+        const QList<QByteArray> asked{"GET /auth/autologin"};
+        const Entries signedIn = signedInEntries();
+        const QJsonObject cachedAnna{{"id", "7"}, {"email", "anna@obralin.hu"}, {"full_name", "Anna"}};
+        Entries refreshed = signedIn;
+        refreshed.insert("auth_user", cachedText(User::fromJson(anna)));
+        Entries withoutCachedUser = signedIn;
+        withoutCachedUser.remove("auth_user");
+        Entries expired = signedIn;
+        expired.insert("access_token", tokenWithPayload(R"({"exp":1699999999})"));
+        Entries opaque = signedIn;
+        opaque.insert("access_token", "0pAqUe-r4nd0m");
+        Entries opaqueRefreshed = refreshed;
+        opaqueRefreshed.insert("access_token", "0pAqUe-r4nd0m");
+
+        QTest::newRow("service answers") << signedIn << Reply::json(200, anna) << std::optional(anna) << asked << refreshed;
+        QTest::newRow("opaque token is never expired") << opaque << Reply::json(200, anna) << std::optional(anna) << asked
+                                                       << opaqueRefreshed;
+        QTest::newRow("service unreachable, cached user") << signedIn << Reply::hang() << std::optional(cachedAnna) << asked
+                                                   << signedIn;
+        QTest::newRow("service unreachable, nothing cached") << withoutCachedUser << Reply::hang() << std::optional<QJsonObject>()
+                                                      << asked << withoutCachedUser;
+        QTest::newRow("service error keeps the session") << signedIn << Reply::text(500, "boom") << std::optional(cachedAnna)
+                                                         << asked << signedIn;
+        QTest::newRow("token rejected") << signedIn << Reply::json(401, QJsonObject{}) << std::optional(cachedAnna)
+                                        << asked << withoutSession(signedIn);
+        QTest::newRow("no token") << withoutSession(signedIn) << Reply::json(200, anna) << std::optional<QJsonObject>()
+                                  << QList<QByteArray>() << withoutSession(signedIn);
+        QTest::newRow("cached user without a token is cleared") << Entries{{"auth_user", "{}"}, {"avatar_image", "aGk="}}
+                                                                << Reply::json(200, anna) << std::optional<QJsonObject>()
+                                                                << QList<QByteArray>() << Entries();
+        QTest::newRow("expired token") << expired << Reply::json(200, anna) << std::optional<QJsonObject>()
+                                       << QList<QByteArray>() << withoutSession(signedIn);
+    }
+
+    void restoresTheStoredSession()
+    {
+        QFETCH(Entries, stored);
+        QFETCH(Reply, userReply);
+        QFETCH(std::optional<QJsonObject>, restored);
+        QFETCH(QList<QByteArray>, requests);
+        QFETCH(Entries, left);
+        store->entries = stored;
+        server->on("GET", "/auth/autologin", userReply);
+
+        const std::optional<User> user = awaitTask(repository->currentUser());
+
+        QCOMPARE(user, restored ? std::optional(User::fromJson(*restored)) : std::nullopt);
+        QCOMPARE(requestLines(), requests);
+        QCOMPARE(store->entries, left);
+    }
+
+    void unreadableCachedUserFailsTheRestore()
+    {
+        store->entries.insert("auth_user", R"({"email": 5})");
+
+        QVERIFY(awaitFailure<FormatError>(repository->currentUser()));
+
+        QVERIFY(server->requests().isEmpty());
+        Entries unchanged = signedInEntries();
+        unchanged.insert("auth_user", R"({"email": 5})");
+        QCOMPARE(store->entries, unchanged);
+    }
+
+    void cachesAndSignsOutLocally()
+    {
+        const User user = User::fromJson(anna).copyWith(true);
+
+        awaitTask(repository->cacheUser(user));
+        QCOMPARE(store->entries.value("auth_user"), cachedText(user));
+
+        awaitTask(repository->logout());
+        QCOMPARE(store->entries, withoutSession(signedInEntries()));
+        QVERIFY(server->requests().isEmpty());
+    }
+
+    void expiryOfHandMadeTokens_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("expired");
+
+        // The clock stands at 1700000000 seconds.
+        QTest::newRow("exp passed") << tokenWithPayload(R"({"exp":1699999999})") << true;
+        QTest::newRow("exp is now") << tokenWithPayload(R"({"exp":1700000000})") << false;
+        QTest::newRow("exp ahead") << tokenWithPayload(R"({"exp":1700000001})") << false;
+        QTest::newRow("exp far ahead") << tokenWithPayload(R"({"exp":9223372036854775807})") << false;
+        QTest::newRow("exp far behind") << tokenWithPayload(R"({"exp":-9223372036854775807})") << true;
+        QTest::newRow("padded payload") << base64Url("h") + '.' + QString::fromLatin1(QByteArray(R"({"exp":1})").toBase64(QByteArray::Base64UrlEncoding)) + ".s"
+                                        << true;
+        QTest::newRow("UTF-8 payload") << tokenWithPayload(R"({"name":"Árvíztűrő tükörfúrógép","exp":1})") << true;
+        QTest::newRow("exp with a fraction") << tokenWithPayload(R"({"exp":1.5})") << false;
+        QTest::newRow("exp as text") << tokenWithPayload(R"({"exp":"1"})") << false;
+        QTest::newRow("exp null") << tokenWithPayload(R"({"exp":null})") << false;
+        QTest::newRow("no exp") << tokenWithPayload(R"({"sub":"7"})") << false;
+        QTest::newRow("payload is a list") << tokenWithPayload(R"([{"exp":1}])") << false;
+        QTest::newRow("payload is not JSON") << tokenWithPayload("exp=1") << false;
+        QTest::newRow("payload is not UTF-8") << tokenWithPayload("{\"exp\":1,\"n\":\"\xff\"}") << false;
+        // Standard Base64 of {"exp":1,"n":"?~"} holds "/".
+        QTest::newRow("standard alphabet is not Base64url") << "a.eyJleHAiOjEsIm4iOiI/fiJ9.s" << false;
+        QTest::newRow("same payload in Base64url") << "a.eyJleHAiOjEsIm4iOiI_fiJ9.s" << true;
+        QTest::newRow("not Base64 at all") << "a.***.s" << false;
+        QTest::newRow("two parts") << "a." + base64Url(R"({"exp":1})") << false;
+        QTest::newRow("four parts") << tokenWithPayload(R"({"exp":1})") + ".x" << false;
+        QTest::newRow("opaque") << "0pAqUe-r4nd0m" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void expiryOfHandMadeTokens()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, expired);
+
+        QCOMPARE(repository->isExpired(token), expired);
+    }
+
+    void expiryCountsMilliseconds()
+    {
+        const QString token = tokenWithPayload(R"({"exp":1700000000})");
+        const AuthRepository justAfter(*client, *storage, device, ipAddress, [] { return now.addMSecs(1); });
+
+        QVERIFY(justAfter.isExpired(token));
+    }
+
+    void expiryOfTokensSignedByPyJwt()
+    {
+        const QStringList tokens = pyJwtTokens({
+            QJsonObject{{"sub", "7"}, {"exp", 1699999999}},
+            QJsonObject{{"sub", "7"}, {"exp", 1700000000}},
+            QJsonObject{{"sub", "7"}, {"exp", 1700003600}, {"name", "Kiss Ánna"}},
+            QJsonObject{{"sub", "7"}, {"exp", 1699999999.5}},
+            QJsonObject{{"sub", "7"}, {"name", "Őrző"}},
+        });
+
+        QCOMPARE(tokens.size(), 5);
+        QCOMPARE(repository->isExpired(tokens[0]), true);
+        QCOMPARE(repository->isExpired(tokens[1]), false);
+        QCOMPARE(repository->isExpired(tokens[2]), false);
+        QCOMPARE(repository->isExpired(tokens[3]), false);
+        QCOMPARE(repository->isExpired(tokens[4]), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuthRepository)
+#include "test_auth_repository.moc"

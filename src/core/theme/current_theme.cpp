@@ -5,7 +5,6 @@
 #include "core/theme/theme_style_sheet.h"
 
 #include <QApplication>
-#include <QStyle>
 
 namespace {
 
@@ -16,10 +15,14 @@ AppTheme &themeInForce()
 }
 
 // Fusion draws from the palette alone on every platform, so the themes look the same on each.
+// Set once: with a stylesheet in force the application's style is a wrapper around it.
 void useFusionAndBodyFont()
 {
-    if (QApplication::style()->name() != QLatin1String("fusion"))
+    static bool fusionSet = false;
+    if (!fusionSet) {
         QApplication::setStyle(QStringLiteral("Fusion"));
+        fusionSet = true;
+    }
     const QFont body = TextStyles::font(TextStyle::BodyMedium);
     if (QApplication::font() != body)
         QApplication::setFont(body);

@@ -1,9 +1,12 @@
 #include "core/theme/theme_style_sheet.h"
 
 #include "core/theme/text_styles.h"
+#include "core/utils/asset_loader.h"
 
 #include <QHash>
 #include <QRegularExpression>
+
+#include <array>
 
 namespace {
 
@@ -45,6 +48,21 @@ QString fillIn(const QString &sheetTemplate, const QHash<QString, QString> &valu
     }
     sheet += QStringView(sheetTemplate).sliced(copiedUpTo);
     return sheet;
+}
+
+// Style sheets cannot draw an arrow, so the drop-down arrow is an image shipped per brightness;
+// without the assets the list has no arrow but works the same.
+QString comboArrowRule(Brightness brightness)
+{
+    static const auto arrows = [] {
+        const AssetLoader assets;
+        return std::array{assets.locate(QStringLiteral("assets/icons/arrow_drop_down_light.png")),
+                          assets.locate(QStringLiteral("assets/icons/arrow_drop_down_dark.png"))};
+    }();
+    const std::optional<QString> &arrow = arrows[brightness == Brightness::Light ? 0 : 1];
+    if (!arrow)
+        return {};
+    return QStringLiteral("QComboBox::down-arrow { image: url(\"%1\"); width: 20px; height: 20px; }\n").arg(*arrow);
 }
 
 QString textStyleRules()
@@ -91,7 +109,7 @@ QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QComboBo
 QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QSpinBox:disabled, QComboBox:disabled {
     color: %disabledText%; border-color: %disabledFill%; background-color: %disabledFill%;
 }
-QComboBox::drop-down { border: none; width: 32px; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px; border: none; }
 QComboBox QAbstractItemView {
     background-color: %surface%; color: %textPrimary%; border: 1px solid %border%; padding: 4px; outline: none;
     selection-background-color: %secondaryContainer%; selection-color: %onSecondaryContainer%;
@@ -167,5 +185,5 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
         {QStringLiteral("restPadding"), QString::number(fieldPadding - restBorder)},
         {QStringLiteral("focusPadding"), QString::number(fieldPadding - focusBorder)},
     };
-    return fillIn(sheetTemplate, values) + textStyleRules();
+    return fillIn(sheetTemplate, values) + comboArrowRule(theme.brightness) + textStyleRules();
 }

@@ -1,0 +1,226 @@
+#include "core/storage/secure_store_provider.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/current_theme.h"
+#include "core/theme/system_color_scheme_provider.h"
+#include "core/theme/text_styles.h"
+#include "core/theme/theme_follower.h"
+#include "core/theme/theme_mode_controller.h"
+#include "core/theme/theme_transition.h"
+#include "core/ui/icons.h"
+#include "in_memory_secure_store.h"
+
+#include "await_task.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QtTest>
+
+namespace {
+
+// The device's setting, switched by the test.
+class SwitchableColorScheme : public SystemColorScheme
+{
+public:
+    bool prefersDark() const override { return dark; }
+    void switchTo(bool prefersDark)
+    {
+        dark = prefersDark;
+        emit changed();
+    }
+
+    bool dark = false;
+};
+
+} // namespace
+
+// The theme in force: fonts, application, animated changes and what it follows.
+class TestTheme : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::shared_ptr<InMemorySecureStore> store;
+    SwitchableColorScheme *device = nullptr;
+    std::unique_ptr<AppScope> scope;
+
+    ThemeFollower &startFollowing(bool devicePrefersDark)
+    {
+        scope = std::make_unique<AppScope>(std::vector{
+            secureStoreProvider.overrideWithValue(store),
+            systemColorSchemeProvider.overrideWith([this, devicePrefersDark](AppScope &) {
+                auto scheme = std::make_unique<SwitchableColorScheme>();
+                scheme->dark = devicePrefersDark;
+                device = scheme.get();
+                return scheme;
+            }),
+        });
+        return scope->read(themeFollowerProvider);
+    }
+
+    static bool isInBetween(const AppPalette &palette)
+    {
+        return palette != AppPalette::light() && palette != AppPalette::dark();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(AppFonts::load()); }
+
+    void init()
+    {
+        store = std::make_shared<InMemorySecureStore>();
+        CurrentTheme::apply(AppTheme::light());
+    }
+
+    void cleanup() { scope.reset(); }
+
+    void appliedThemeReachesTheWholeApplication()
+    {
+        CurrentTheme::apply(AppTheme::dark());
+        QCOMPARE(appColors(), AppPalette::dark());
+        QCOMPARE(QApplication::palette().color(QPalette::Window), AppPalette::dark().background);
+        QVERIFY(qApp->styleSheet().contains(QStringLiteral("border-radius: 12px")));
+        QCOMPARE(QApplication::font().family(), TextStyles::bodyFamily());
+
+        CurrentTheme::apply(AppTheme::light());
+        QCOMPARE(appColors(), AppPalette::light());
+        QCOMPARE(QApplication::palette().color(QPalette::Window), AppPalette::light().background);
+    }
+
+    void changeAnimatesThroughInBetweenPalettesAndEndsExactly()
+    {
+        ThemeTransition transition;
+        QList<AppPalette> seen;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, this, [&] { seen.append(appColors()); });
+        sampler.start(10);
+
+        transition.animateTo(AppTheme::dark());
+        QVERIFY(transition.isRunning());
+        QTRY_VERIFY(!transition.isRunning());
+        QCOMPARE(CurrentTheme::get(), AppTheme::dark());
+        QVERIFY(std::any_of(seen.cbegin(), seen.cend(), isInBetween));
+
+        // A change back from the middle of another starts where the first one stood.
+        transition.animateTo(AppTheme::light());
+        QTRY_VERIFY(isInBetween(appColors()));
+        transition.animateTo(AppTheme::dark());
+        QVERIFY(isInBetween(CurrentTheme::get().palette));
+        QTRY_COMPARE(CurrentTheme::get(), AppTheme::dark());
+    }
+
+    void jumpEndsARunningChange()
+    {
+        ThemeTransition transition;
+        transition.animateTo(AppTheme::dark());
+        transition.jumpTo(AppTheme::light());
+        QVERIFY(!transition.isRunning());
+        QTest::qWait(int(ThemeTransition::duration.count()) + 50);
+        QCOMPARE(CurrentTheme::get(), AppTheme::light());
+    }
+
+    void followsTheDeviceInTheDevicesMode()
+    {
+        startFollowing(true);
+        // The first theme is there at once, before any window shows.
+        QCOMPARE(appColors(), AppPalette::dark());
+
+        device->switchTo(false);
+        QTRY_COMPARE(CurrentTheme::get(), AppTheme::light());
+        device->switchTo(true);
+        QTRY_COMPARE(CurrentTheme::get(), AppTheme::dark());
+    }
+
+    void chosenModeOverridesTheDevice()
+    {
+        store->entries.insert("theme_mode", "light");
+        startFollowing(true);
+        // The stored choice is read before the first window shows.
+        QCOMPARE(CurrentTheme::get(), AppTheme::light());
+
+        device->switchTo(false);
+        device->switchTo(true);
+        QTest::qWait(int(ThemeTransition::duration.count()) + 50);
+        QCOMPARE(CurrentTheme::get(), AppTheme::light());
+
+        ThemeModeController &modes = scope->read(themeModeControllerProvider);
+        awaitTask(modes.setMode(ThemeMode::Dark));
+        QTRY_COMPARE(CurrentTheme::get(), AppTheme::dark());
+        awaitTask(modes.setMode(ThemeMode::System));
+        QTRY_COMPARE(CurrentTheme::get(), AppTheme::dark());
+        device->switchTo(false);
+        QTRY_COMPARE(CurrentTheme::get(), AppTheme::light());
+    }
+
+    void themeFollowsTheModeAndTheDevice_data()
+    {
+        QTest::addColumn<ThemeMode>("mode");
+        QTest::addColumn<bool>("deviceDark");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("device light") << ThemeMode::System << false << false;
+        QTest::newRow("device dark") << ThemeMode::System << true << true;
+        QTest::newRow("light on a dark device") << ThemeMode::Light << true << false;
+        QTest::newRow("dark on a light device") << ThemeMode::Dark << false << true;
+    }
+
+    void themeFollowsTheModeAndTheDevice()
+    {
+        QFETCH(ThemeMode, mode);
+        QFETCH(bool, deviceDark);
+        QFETCH(bool, dark);
+        QCOMPARE(ThemeFollower::themeFor(mode, deviceDark), dark ? AppTheme::dark() : AppTheme::light());
+    }
+
+    void brandFacesCoverHungarian_data()
+    {
+        QTest::addColumn<TextStyle>("style");
+        QTest::addColumn<QString>("styleName");
+        QTest::newRow("body") << TextStyle::BodyMedium << "Regular";
+        QTest::newRow("label") << TextStyle::LabelLarge << "Medium";
+        QTest::newRow("display") << TextStyle::DisplaySmall << "Bold";
+        QTest::newRow("headline") << TextStyle::HeadlineSmall << "Bold";
+        QTest::newRow("title") << TextStyle::TitleLarge << "SemiBold";
+    }
+
+    void brandFacesCoverHungarian()
+    {
+        QFETCH(TextStyle, style);
+        QFETCH(QString, styleName);
+        const QFont font = TextStyles::font(style);
+        const QFontInfo matched(font);
+        QCOMPARE(matched.family(), font.family());
+        QCOMPARE(matched.styleName(), styleName);
+        const QFontMetrics metrics(font);
+        for (const QChar letter : QStringLiteral("áéíóöőúüűÁÉÍÓÖŐÚÜŰ"))
+            QVERIFY2(metrics.inFont(letter), qPrintable(font.family() + " lacks " + letter));
+    }
+
+    void iconsComeFromTheIconFont()
+    {
+        const QFontMetrics metrics(Icons::font(24));
+        QCOMPARE(QFontInfo(Icons::font(24)).family(), Icons::family());
+        for (const Icon icon : {Icon::Mail, Icon::LockOutline, Icon::VisibilityOff, Icon::MarkEmailRead, Icon::Logout,
+                                Icon::DevicesOther, Icon::Contrast, Icon::LockReset})
+            QVERIFY(metrics.inFont(Icons::glyph(icon).front()));
+
+        // A themed icon takes the colour in force when drawn; antialiased edges aside, it is
+        // all that colour.
+        const QIcon muted = Icons::icon(Icon::CheckCircle);
+        const auto opaqueColors = [](const QImage &image) {
+            QSet<QRgb> colors;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qAlpha(image.pixel(x, y)) == 255)
+                        colors.insert(image.pixel(x, y));
+                }
+            }
+            return colors;
+        };
+        QCOMPARE(opaqueColors(muted.pixmap(48).toImage()), QSet<QRgb>{AppPalette::light().textMuted.rgba()});
+        CurrentTheme::apply(AppTheme::dark());
+        QCOMPARE(opaqueColors(muted.pixmap(48).toImage()), QSet<QRgb>{AppPalette::dark().textMuted.rgba()});
+    }
+};
+
+QTEST_MAIN(TestTheme)
+#include "test_theme.moc"

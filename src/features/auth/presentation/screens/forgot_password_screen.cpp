@@ -90,9 +90,10 @@ QCoro::Task<> ForgotPasswordScreen::submit()
     AuthRepository &repository = m_scope.read(authRepositoryProvider);
     const QString email = m_email->text().trimmed();
     const QPointer<ForgotPasswordScreen> self(this);
-    const bool sent = co_await submitWhileBusy(this, m_send, [&repository, email] {
-        return repository.forgotPassword(email);
-    });
+    // GCC 12 destroys a closure built inside a co_await expression twice; build the task first.
+    QCoro::Task<bool> submission =
+        submitWhileBusy(this, m_send, [&repository, email] { return repository.forgotPassword(email); });
+    const bool sent = co_await submission;
     if (sent && self)
         showSent(email);
 }

@@ -70,7 +70,10 @@ QCoro::Task<> LoginScreen::submit()
     AuthController &auth = m_scope.read(authControllerProvider);
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text();
-    co_await submitWhileBusy(this, m_login, [&auth, email, password] { return auth.login(email, password); });
+    // GCC 12 destroys a closure built inside a co_await expression twice; build the task first.
+    QCoro::Task<bool> submission =
+        submitWhileBusy(this, m_login, [&auth, email, password] { return auth.login(email, password); });
+    co_await submission;
 }
 
 void LoginScreen::changeEvent(QEvent *event)

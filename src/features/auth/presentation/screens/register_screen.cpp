@@ -82,9 +82,11 @@ QCoro::Task<> RegisterScreen::submit()
     const QString fullName = m_fullName->text().trimmed();
     const QString password = m_password->text();
     const QPointer<RegisterScreen> self(this);
-    const bool registered = co_await submitWhileBusy(this, m_register, [&auth, email, fullName, password] {
+    // GCC 12 destroys a closure built inside a co_await expression twice; build the task first.
+    QCoro::Task<bool> submission = submitWhileBusy(this, m_register, [&auth, email, fullName, password] {
         return auth.registerAccount(email, fullName, password);
     });
+    const bool registered = co_await submission;
     if (registered && self)
         m_scope.read(routerProvider).go(verificationLocation(m_email->text().trimmed()));
 }

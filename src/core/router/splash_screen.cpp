@@ -48,6 +48,8 @@ SplashScreen::SplashScreen(QWidget *parent)
     , m_column(new QWidget(this))
     , m_logo(new BrandLogo(logoHeight, largestLogoScale, m_column))
     , m_fade(new QGraphicsOpacityEffect(m_column))
+    , m_intro(this)
+    , m_pulse(this)
 {
     setObjectName(QStringLiteral("splashScreen"));
 

@@ -29,6 +29,7 @@ private:
     QWidget *m_column;
     BrandLogo *m_logo;
     QGraphicsOpacityEffect *m_fade;
+    // Children of the screen, found by their objectNames "intro" and "pulse".
     // Runs once: the entrance.
     QVariantAnimation m_intro;
     // Runs from 0 to 1 and back without end: the logo's pulse.

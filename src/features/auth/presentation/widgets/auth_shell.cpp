@@ -80,6 +80,8 @@ AuthShell::AuthShell(AppScope &scope, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The fields are the tab stops; the page scrolls to the one that takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
 
     auto *frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);

@@ -14,10 +14,13 @@ namespace {
 
 constexpr int labelGap = 8;
 constexpr int messageGap = 6;
-constexpr int revealIconSize = 20;
+constexpr int iconSize = 20;
+// The field's own padding, which the icons line up with.
+constexpr int fieldPadding = 16;
+constexpr int iconTextGap = 12;
 constexpr int revealInset = 6;
 // Room the reveal toggle takes from the end of the text.
-constexpr int revealTextMargin = 28;
+constexpr int revealTextMargin = 24;
 
 } // namespace
 
@@ -37,16 +40,24 @@ AuthTextField::AuthTextField(const QString &name, Icon icon, QWidget *parent)
     m_label->setStyleSheet(QStringLiteral("font-weight: 600;"));
     m_label->setBuddy(m_input);
 
-    m_input->addAction(Icons::icon(icon), QLineEdit::LeadingPosition);
     ThemeProperties::setTextStyle(m_input, TextStyle::BodyLarge);
 
-    m_reveal->setIconSize({revealIconSize, revealIconSize});
+    // A picture, not a control: a label in the muted text colour, which follows the theme.
+    auto *leading = new QLabel(Icons::glyph(icon), m_input);
+    leading->setFont(Icons::font(iconSize));
+    ThemeProperties::setThemeRole(leading, "muted");
+    leading->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_reveal->setIconSize({iconSize, iconSize});
     m_reveal->setCursor(Qt::PointingHandCursor);
     m_reveal->hide();
-    auto *trailing = new QHBoxLayout(m_input);
-    trailing->setContentsMargins(0, 0, revealInset, 0);
-    trailing->addStretch();
-    trailing->addWidget(m_reveal);
+
+    auto *inside = new QHBoxLayout(m_input);
+    inside->setContentsMargins(fieldPadding, 0, revealInset, 0);
+    inside->setSpacing(0);
+    inside->addWidget(leading);
+    inside->addStretch();
+    inside->addWidget(m_reveal);
 
     ThemeProperties::setTextStyle(m_error, TextStyle::BodySmall);
     ThemeProperties::setThemeRole(m_error, "danger");
@@ -62,6 +73,7 @@ AuthTextField::AuthTextField(const QString &name, Icon icon, QWidget *parent)
     column->addWidget(m_input);
     column->addWidget(m_error);
 
+    m_input->setTextMargins(iconSize + iconTextGap, 0, 0, 0);
     connect(m_reveal, &QToolButton::clicked, this, &AuthTextField::toggleObscured);
     connect(m_input, &QLineEdit::returnPressed, this, [this] {
         if (m_next)
@@ -93,7 +105,7 @@ void AuthTextField::setInputKind(InputKind kind)
 void AuthTextField::setSecret(bool secret)
 {
     m_input->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
-    m_input->setTextMargins(0, 0, secret ? revealTextMargin : 0, 0);
+    m_input->setTextMargins(iconSize + iconTextGap, 0, secret ? revealTextMargin : 0, 0);
     m_reveal->setVisible(secret);
     retranslate();
 }

@@ -1,0 +1,63 @@
+#include "screen_harness.h"
+
+#include "core/device/device_info_service.h"
+#include "core/network/api_client.h"
+#include "core/network/transfer_timeouts.h"
+#include "core/router/app_router.h"
+#include "core/storage/token_storage.h"
+#include "core/ui/transient_message_host.h"
+#include "features/auth/data/auth_repository.h"
+#include "test_scope.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+ScreenHarness::ScreenHarness()
+{
+    const QUrl serviceUrl = server.url();
+    scope = createTestScope(serviceUrl, store, std::nullopt,
+                            {apiClientProvider.overrideWith([serviceUrl](AppScope &scope) {
+                                // A peer that never answers ends in a time-out soon, so a test
+                                // can see the form freed again.
+                                return std::make_unique<ApiClient>(
+                                    serviceUrl, scope.read(deviceInfoProvider), scope.read(tokenStorageProvider),
+                                    TransferTimeouts{std::chrono::seconds(5), std::chrono::seconds(1)});
+                            })});
+
+    // With an empty store the restore ends signed out, without asking the service.
+    AppRouter &appRouter = router();
+    if (appRouter.status() == AuthStatus::unknown)
+        QSignalSpy(&appRouter, &AppRouter::stackChanged).wait();
+
+    window.resize(480, 860);
+    auto *frame = new QVBoxLayout(&window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    m_messages = new TransientMessageHost(&window);
+}
+
+void ScreenHarness::place(QWidget *screen)
+{
+    window.layout()->addWidget(screen);
+    window.show();
+}
+
+AppRouter &ScreenHarness::router()
+{
+    return scope->read(routerProvider);
+}
+
+TransientMessageHost &ScreenHarness::messages()
+{
+    return *m_messages;
+}
+
+QList<QJsonObject> ScreenHarness::bodiesSentTo(const QString &path) const
+{
+    QList<QJsonObject> bodies;
+    for (const StubHttpServer::Request &request : server.requests()) {
+        if (request.target.path() == path)
+            bodies.append(QJsonDocument::fromJson(request.body).object());
+    }
+    return bodies;
+}

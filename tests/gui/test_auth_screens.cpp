@@ -1,0 +1,436 @@
+#include "screen_harness.h"
+#include "test_scope.h"
+
+#include "core/localization/app_localizations.h"
+#include "core/router/app_router.h"
+#include "core/ui/circular_progress.h"
+#include "core/ui/transient_message_host.h"
+#include "features/auth/presentation/screens/forgot_password_screen.h"
+#include "features/auth/presentation/screens/login_screen.h"
+#include "features/auth/presentation/screens/register_screen.h"
+#include "features/auth/presentation/screens/verify_email_screen.h"
+#include "features/auth/presentation/widgets/address_notice.h"
+#include "features/auth/presentation/widgets/loading_button.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+QString t(const char *key)
+{
+    return AppLocalizations::of().t(QString::fromLatin1(key));
+}
+
+template<typename Part = QWidget>
+Part *part(const QWidget *screen, const QString &name)
+{
+    auto *found = screen->findChild<Part *>(name);
+    if (!found)
+        qFatal("no %s named %s", Part::staticMetaObject.className(), qPrintable(name));
+    return found;
+}
+
+QLineEdit *input(const QWidget *screen, const QString &field)
+{
+    return part<QLineEdit>(screen, field + QStringLiteral("Input"));
+}
+
+void type(const QWidget *screen, const QString &field, const QString &text)
+{
+    QLineEdit *edit = input(screen, field);
+    edit->clear();
+    // As typed, also letters that key events of QTest cannot spell.
+    edit->insert(text);
+}
+
+// The message under a field; empty when none is shown.
+QString messageUnder(const QWidget *screen, const QString &field)
+{
+    const auto *message = part<QLabel>(screen, field + QStringLiteral("Error"));
+    return message->isHidden() ? QString() : message->text();
+}
+
+void click(const QWidget *screen, const QString &button)
+{
+    QTest::mouseClick(part<QAbstractButton>(screen, button), Qt::LeftButton);
+}
+
+StubHttpServer::Reply refusal(const QString &detail)
+{
+    return StubHttpServer::Reply::json(400, QJsonObject{{QStringLiteral("detail"), detail}});
+}
+
+} // namespace
+
+// The four signed-out screens, built from a registry whose service is scripted, driven
+// through their widgets.
+class TestAuthScreens : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScreenHarness> harness;
+
+    // Lets a request that should not go out have its chance to reach the service.
+    void expectNothingSent()
+    {
+        QTest::qWait(150);
+        QVERIFY(harness->server.requests().isEmpty());
+    }
+
+private slots:
+    void initTestCase() { useCatalogue(QStringLiteral("en")); }
+    void init() { harness = std::make_unique<ScreenHarness>(); }
+    void cleanup() { harness.reset(); }
+
+    void loginShowsEveryMessageAndSendsNothing_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("emailMessage");
+        QTest::addColumn<QString>("passwordMessage");
+
+        QTest::newRow("empty form") << "" << "" << t("validators.emailRequired") << t("validators.passwordRequired");
+        QTest::newRow("one-letter top label, seven characters")
+            << "anna@example.h" << "abcdefg" << t("validators.emailInvalid") << t("validators.passwordLength");
+        QTest::newRow("accented address") << "andré@example.hu" << "abcdefgh" << t("validators.emailInvalid") << "";
+    }
+
+    void loginShowsEveryMessageAndSendsNothing()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, emailMessage);
+        QFETCH(QString, passwordMessage);
+
+        auto *screen = harness->show<LoginScreen>();
+        type(screen, QStringLiteral("emailField"), email);
+        type(screen, QStringLiteral("passwordField"), password);
+        click(screen, QStringLiteral("loginButton"));
+
+        QCOMPARE(messageUnder(screen, QStringLiteral("emailField")), emailMessage);
+        QCOMPARE(messageUnder(screen, QStringLiteral("passwordField")), passwordMessage);
+        QVERIFY(!part<LoadingButton>(screen, QStringLiteral("loginButton"))->isBusy());
+        expectNothingSent();
+    }
+
+    void loginSendsTheTrimmedAddressAndThePasswordAsTyped()
+    {
+        harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("No such account")));
+        auto *screen = harness->show<LoginScreen>();
+        type(screen, QStringLiteral("emailField"), QStringLiteral("  anna@example.hu  "));
+        type(screen, QStringLiteral("passwordField"), QStringLiteral(" pass word "));
+        click(screen, QStringLiteral("loginButton"));
+
+        QTRY_COMPARE(harness->bodiesSentTo(QStringLiteral("/auth/login")).size(), 1);
+        const QJsonObject body = harness->bodiesSentTo(QStringLiteral("/auth/login")).constFirst();
+        QCOMPARE(body.value(QStringLiteral("email")).toString(), QStringLiteral("anna@example.hu"));
+        QCOMPARE(body.value(QStringLiteral("password")).toString(), QStringLiteral(" pass word "));
+        // The failure leaves the fields as they were.
+        QTRY_COMPARE(harness->messages().currentMessage(), QStringLiteral("No such account"));
+        QCOMPARE(input(screen, QStringLiteral("emailField"))->text(), QStringLiteral("  anna@example.hu  "));
+    }
+
+    void busyButtonShowsASpinnerAndIgnoresFurtherSubmits()
+    {
+        harness->server.on("POST", QStringLiteral("/auth/login"), StubHttpServer::Reply::hang());
+        auto *screen = harness->show<LoginScreen>();
+        auto *button = part<LoadingButton>(screen, QStringLiteral("loginButton"));
+        auto *spinner = button->findChild<CircularProgress *>();
+        type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
+        type(screen, QStringLiteral("passwordField"), QStringLiteral("abcdefgh"));
+        click(screen, QStringLiteral("loginButton"));
+
+        QTRY_COMPARE(harness->server.requests().size(), 1);
+        QVERIFY(button->isBusy());
+        QVERIFY(!button->isEnabled());
+        QVERIFY(button->text().isEmpty());
+        QCOMPARE(button->accessibleName(), t("auth.login"));
+        QVERIFY(spinner->isVisible() && spinner->isSpinning());
+
+        click(screen, QStringLiteral("loginButton"));
+        QTest::keyClick(input(screen, QStringLiteral("passwordField")), Qt::Key_Return);
+        QTest::qWait(150);
+        QCOMPARE(harness->server.requests().size(), 1);
+
+        // The peer never answers; once the request gives up the form is free again.
+        QTRY_VERIFY(!button->isBusy());
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->text(), t("auth.login"));
+        QVERIFY(!spinner->isVisible() && !spinner->isSpinning());
+        QVERIFY(!harness->messages().currentMessage().isEmpty());
+    }
+
+    void aSecondFailureReplacesTheFirstMessage()
+    {
+        auto *screen = harness->show<LoginScreen>();
+        type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
+        type(screen, QStringLiteral("passwordField"), QStringLiteral("abcdefgh"));
+
+        harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("First refusal")));
+        click(screen, QStringLiteral("loginButton"));
+        QTRY_COMPARE(harness->messages().currentMessage(), QStringLiteral("First refusal"));
+
+        harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Second refusal")));
+        QTRY_VERIFY(!part<LoadingButton>(screen, QStringLiteral("loginButton"))->isBusy());
+        click(screen, QStringLiteral("loginButton"));
+        QTRY_COMPARE(harness->messages().currentMessage(), QStringLiteral("Second refusal"));
+        QCOMPARE(harness->messages().pendingCount(), 0);
+    }
+
+    void aFailureArrivingAfterTheScreenWentShowsNothing()
+    {
+        harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Too late")));
+        auto *screen = harness->show<LoginScreen>();
+        type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
+        type(screen, QStringLiteral("passwordField"), QStringLiteral("abcdefgh"));
+        click(screen, QStringLiteral("loginButton"));
+        delete screen;
+
+        QTRY_COMPARE(harness->server.requests().size(), 1);
+        QTest::qWait(150);
+        QVERIFY(harness->messages().currentMessage().isEmpty());
+    }
+
+    void enterMovesToThePasswordAndThenSignsIn()
+    {
+        harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Refused")));
+        auto *screen = harness->show<LoginScreen>();
+        type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
+        QTest::keyClick(input(screen, QStringLiteral("emailField")), Qt::Key_Return);
+        QCOMPARE(harness->window.focusWidget(), input(screen, QStringLiteral("passwordField")));
+        QVERIFY(harness->server.requests().isEmpty());
+
+        type(screen, QStringLiteral("passwordField"), QStringLiteral("abcdefgh"));
+        QTest::keyClick(input(screen, QStringLiteral("passwordField")), Qt::Key_Return);
+        QTRY_COMPARE(harness->bodiesSentTo(QStringLiteral("/auth/login")).size(), 1);
+    }
+
+    void revealToggleShowsAndHidesThePassword()
+    {
+        auto *screen = harness->show<LoginScreen>();
+        QLineEdit *password = input(screen, QStringLiteral("passwordField"));
+        auto *reveal = part<QAbstractButton>(screen, QStringLiteral("passwordFieldReveal"));
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QCOMPARE(reveal->accessibleName(), t("auth.showPassword"));
+
+        QTest::mouseClick(reveal, Qt::LeftButton);
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
+        QCOMPARE(reveal->accessibleName(), t("auth.hidePassword"));
+
+        QTest::mouseClick(reveal, Qt::LeftButton);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QVERIFY(part<QWidget>(screen, QStringLiteral("emailFieldReveal"))->isHidden());
+    }
+
+    void registrationShowsEachMessageUnderItsFieldOnly_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("messages");
+
+        const QString required = AppLocalizations::of().format(
+            u"validators.required", {{QStringLiteral("label"), t("auth.nameFieldLabel")}});
+        QTest::newRow("name of spaces") << QStringList{"   ", "anna@example.hu", "abcdefgh", "abcdefgh"}
+                                        << QStringList{required, "", "", ""};
+        QTest::newRow("confirmation differs") << QStringList{"Anna", "anna@example.hu", "abcdefgh", "abcdefgX"}
+                                              << QStringList{"", "", "", t("validators.passwordMismatch")};
+        QTest::newRow("seven characters, both the same")
+            << QStringList{"Anna", "anna@example.hu", "abcdefg", "abcdefg"}
+            << QStringList{"", "", t("validators.passwordLength"), ""};
+        QTest::newRow("empty form") << QStringList{"", "", "", ""}
+                                    << QStringList{required, t("validators.emailRequired"),
+                                                   t("validators.passwordRequired"), ""};
+    }
+
+    void registrationShowsEachMessageUnderItsFieldOnly()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, messages);
+        const QStringList fields{"fullNameField", "emailField", "passwordField", "confirmPasswordField"};
+
+        auto *screen = harness->show<RegisterScreen>();
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            type(screen, fields[i], typed[i]);
+        click(screen, QStringLiteral("registerButton"));
+
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            QCOMPARE(messageUnder(screen, fields[i]), messages[i]);
+        expectNothingSent();
+    }
+
+    void registrationSendsTrimmedValuesAndGoesToVerificationWithTheAddressEncoded()
+    {
+        harness->server.on("POST", QStringLiteral("/auth/register"),
+                           StubHttpServer::Reply::json(201, QJsonObject{{QStringLiteral("id"), 7}}));
+        harness->router().push(QStringLiteral("/register"));
+        auto *screen = harness->show<RegisterScreen>();
+        type(screen, QStringLiteral("fullNameField"), QStringLiteral("  Kiss Anna "));
+        type(screen, QStringLiteral("emailField"), QStringLiteral(" anna.kiss+news@example.hu "));
+        type(screen, QStringLiteral("passwordField"), QStringLiteral("secret pw"));
+        type(screen, QStringLiteral("confirmPasswordField"), QStringLiteral("secret pw"));
+        click(screen, QStringLiteral("registerButton"));
+
+        QTRY_VERIFY(harness->router().location().startsWith(QStringLiteral("/verify-email")));
+        const QJsonObject body = harness->bodiesSentTo(QStringLiteral("/auth/register")).constFirst();
+        QCOMPARE(body.value(QStringLiteral("email")).toString(), QStringLiteral("anna.kiss+news@example.hu"));
+        QCOMPARE(body.value(QStringLiteral("full_name")).toString(), QStringLiteral("Kiss Anna"));
+        QCOMPARE(body.value(QStringLiteral("password")).toString(), QStringLiteral("secret pw"));
+        QVERIFY(!body.contains(QStringLiteral("password_confirmation")));
+
+        // Replaced, not pushed; "+" and "@" travel encoded and read back unchanged.
+        QCOMPARE(harness->router().stack(),
+                 QStringList{QStringLiteral("/verify-email?email=anna.kiss%2Bnews%40example.hu")});
+        QCOMPARE(AppRouter::queryParameter(harness->router().location(), QStringLiteral("email")),
+                 QStringLiteral("anna.kiss+news@example.hu"));
+    }
+
+    void verificationLocationEncodesAsAUriComponent_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("location");
+
+        QTest::newRow("plus and at") << "a+b@c.hu" << "/verify-email?email=a%2Bb%40c.hu";
+        QTest::newRow("left alone") << "Az_-.!~*'()9@x.hu" << "/verify-email?email=Az_-.!~*'()9%40x.hu";
+        QTest::newRow("reserved characters") << "a&b=c/d?e#f@x.hu" << "/verify-email?email=a%26b%3Dc%2Fd%3Fe%23f%40x.hu";
+        QTest::newRow("UTF-8 bytes") << "é@x.hu" << "/verify-email?email=%C3%A9%40x.hu";
+    }
+
+    void verificationLocationEncodesAsAUriComponent()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, location);
+        QCOMPARE(RegisterScreen::verificationLocation(email), location);
+        QCOMPARE(AppRouter::queryParameter(location, QStringLiteral("email")), email);
+    }
+
+    void passwordResetConfirmsWithTheTrimmedAddress()
+    {
+        harness->server.on("POST", QStringLiteral("/auth/forgot-password"),
+                           StubHttpServer::Reply::json(200, QJsonObject{{QStringLiteral("message"), "sent"}}));
+        auto *screen = harness->show<ForgotPasswordScreen>();
+        QCOMPARE(part<QLabel>(screen, QStringLiteral("title"))->text(), t("forgot.title"));
+        type(screen, QStringLiteral("emailField"), QStringLiteral("  anna@example.hu "));
+        click(screen, QStringLiteral("sendButton"));
+
+        QTRY_VERIFY(screen->isSent());
+        QCOMPARE(harness->bodiesSentTo(QStringLiteral("/auth/forgot-password")).constFirst().value("email").toString(),
+                 QStringLiteral("anna@example.hu"));
+        QCOMPARE(part<QLabel>(screen, QStringLiteral("title"))->text(), t("forgot.sentTitle"));
+        QCOMPARE(part<QLabel>(screen, QStringLiteral("subtitle"))->text(), t("forgot.sentSubtitle"));
+        QCOMPARE(part<AddressNotice>(screen, QStringLiteral("addressNotice"))->address(),
+                 QStringLiteral("anna@example.hu"));
+        QVERIFY(!input(screen, QStringLiteral("emailField"))->isVisible());
+
+        harness->router().push(QStringLiteral("/forgot-password"));
+        click(screen, QStringLiteral("sentLoginBackButton"));
+        QCOMPARE(harness->router().stack(), QStringList{QStringLiteral("/login")});
+    }
+
+    void passwordResetRefusedKeepsTheForm()
+    {
+        harness->server.on("POST", QStringLiteral("/auth/forgot-password"), refusal(QStringLiteral("Unknown address")));
+        auto *screen = harness->show<ForgotPasswordScreen>();
+        type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
+        click(screen, QStringLiteral("sendButton"));
+
+        QTRY_COMPARE(harness->messages().currentMessage(), QStringLiteral("Unknown address"));
+        QVERIFY(!screen->isSent());
+        QCOMPARE(input(screen, QStringLiteral("emailField"))->text(), QStringLiteral("anna@example.hu"));
+        QTRY_VERIFY(!part<LoadingButton>(screen, QStringLiteral("sendButton"))->isBusy());
+    }
+
+    void passwordResetWithBadAddressSendsNothing()
+    {
+        auto *screen = harness->show<ForgotPasswordScreen>();
+        click(screen, QStringLiteral("sendButton"));
+        QCOMPARE(messageUnder(screen, QStringLiteral("emailField")), t("validators.emailRequired"));
+        type(screen, QStringLiteral("emailField"), QStringLiteral("anna@examplehu"));
+        QTest::keyClick(input(screen, QStringLiteral("emailField")), Qt::Key_Return);
+        QCOMPARE(messageUnder(screen, QStringLiteral("emailField")), t("validators.emailInvalid"));
+        expectNothingSent();
+    }
+
+    void verificationShowsTheAddressOrTheFallback_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("no address") << "" << t("verify.emailFallback");
+        QTest::newRow("address with plus") << "anna+news@example.hu" << "anna+news@example.hu";
+    }
+
+    void verificationShowsTheAddressOrTheFallback()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, shown);
+        auto *screen = harness->show<VerifyEmailScreen>(email);
+        QCOMPARE(part<AddressNotice>(screen, QStringLiteral("addressNotice"))->address(), shown);
+    }
+
+    void resendShowsOneMessageAtATimeAndSendsNothing()
+    {
+        auto *screen = harness->show<VerifyEmailScreen>(QStringLiteral("anna@example.hu"));
+        for (int press = 0; press < 3; ++press)
+            click(screen, QStringLiteral("resendButton"));
+
+        QCOMPARE(harness->messages().currentMessage(), t("verify.resent"));
+        QCOMPARE(harness->messages().pendingCount(), 0);
+        expectNothingSent();
+    }
+
+    void backButtonShowsOnlyWhenThereIsAScreenBeneath()
+    {
+        auto *screen = harness->show<RegisterScreen>();
+        auto *back = part<QAbstractButton>(screen, QStringLiteral("backButton"));
+        QVERIFY(back->isHidden());
+
+        harness->router().push(QStringLiteral("/register"));
+        QVERIFY(!back->isHidden());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(harness->router().stack(), QStringList{QStringLiteral("/login")});
+        QVERIFY(back->isHidden());
+    }
+
+    void everyInteractiveWidgetHasAnAccessibleName_data()
+    {
+        QTest::addColumn<std::function<QWidget *(ScreenHarness &)>>("build");
+
+        QTest::newRow("sign-in") << std::function([](ScreenHarness &h) -> QWidget * { return h.show<LoginScreen>(); });
+        QTest::newRow("registration")
+            << std::function([](ScreenHarness &h) -> QWidget * { return h.show<RegisterScreen>(); });
+        QTest::newRow("password reset")
+            << std::function([](ScreenHarness &h) -> QWidget * { return h.show<ForgotPasswordScreen>(); });
+        QTest::newRow("verification")
+            << std::function([](ScreenHarness &h) -> QWidget * { return h.show<VerifyEmailScreen>(QString()); });
+    }
+
+    void everyInteractiveWidgetHasAnAccessibleName()
+    {
+        QFETCH(std::function<QWidget *(ScreenHarness &)>, build);
+        // With a screen beneath, the back button shows too.
+        harness->router().push(QStringLiteral("/register"));
+        QWidget *screen = build(*harness);
+
+        int checked = 0;
+        for (QWidget *widget : screen->findChildren<QWidget *>()) {
+            const bool interactive = (widget->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton *>(widget)
+                || qobject_cast<QLineEdit *>(widget);
+            if (!interactive)
+                continue;
+            ++checked;
+            QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+            QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
+        }
+        QVERIFY(checked >= 3);
+    }
+};
+
+Q_DECLARE_METATYPE(std::function<QWidget *(ScreenHarness &)>)
+
+QTEST_MAIN(TestAuthScreens)
+#include "test_auth_screens.moc"

@@ -1,0 +1,128 @@
+#include "screen_harness.h"
+#include "test_scope.h"
+
+#include "await_task.h"
+#include "core/localization/app_localizations.h"
+#include "core/router/app_router.h"
+#include "core/router/splash_screen.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/current_theme.h"
+#include "features/auth/presentation/screens/forgot_password_screen.h"
+#include "features/auth/presentation/screens/login_screen.h"
+#include "features/auth/presentation/screens/register_screen.h"
+#include "features/auth/presentation/screens/verify_email_screen.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVariantAnimation>
+#include <QtTest>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(AppTheme)
+
+namespace {
+
+using ShowView = std::function<QWidget *(ScreenHarness &)>;
+
+void press(QWidget *screen, const char *button)
+{
+    QTest::mouseClick(screen->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ShowView)
+
+// Renders the splash screen and the signed-out screens in both themes and both built-in
+// languages to PNG files for people to look at (in OBRALIN_SCREENSHOT_DIR), and checks that
+// each shows on the theme's window background. A screen with one beneath it shows its back
+// button.
+class TestAuthScreenshots : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(AppFonts::load());
+        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
+    }
+
+    void rendersTheView_data()
+    {
+        QTest::addColumn<ShowView>("show");
+        QTest::addColumn<QString>("view");
+
+        const QList<std::pair<QString, ShowView>> views{
+            {"splash",
+             [](ScreenHarness &h) -> QWidget * {
+                 auto *splash = new SplashScreen;
+                 h.place(splash);
+                 // After the entrance, in the middle of a pulse.
+                 const auto *intro = splash->findChild<QVariantAnimation *>("intro");
+                 const bool entered = QTest::qWaitFor([intro] { return intro->state() == QAbstractAnimation::Stopped; });
+                 return entered ? splash : nullptr;
+             }},
+            {"sign-in", [](ScreenHarness &h) -> QWidget * { return h.show<LoginScreen>(); }},
+            {"sign-in-messages",
+             [](ScreenHarness &h) -> QWidget * {
+                 auto *screen = h.show<LoginScreen>();
+                 screen->findChild<QLineEdit *>("emailFieldInput")->setText("anna@example.h");
+                 press(screen, "loginButton");
+                 return screen;
+             }},
+            {"registration",
+             [](ScreenHarness &h) -> QWidget * {
+                 h.router().push(QStringLiteral("/register"));
+                 return h.show<RegisterScreen>();
+             }},
+            {"verification",
+             [](ScreenHarness &h) -> QWidget * { return h.show<VerifyEmailScreen>(QStringLiteral("kiss.anna+hirlevel@example.hu")); }},
+            {"reset",
+             [](ScreenHarness &h) -> QWidget * {
+                 h.router().push(QStringLiteral("/forgot-password"));
+                 return h.show<ForgotPasswordScreen>();
+             }},
+            {"reset-sent",
+             [](ScreenHarness &h) -> QWidget * {
+                 h.server.on("POST", QStringLiteral("/auth/forgot-password"),
+                             StubHttpServer::Reply::json(200, QJsonObject{{"message", "sent"}}));
+                 auto *screen = h.show<ForgotPasswordScreen>();
+                 screen->findChild<QLineEdit *>("emailFieldInput")->setText("kiss.anna@example.hu");
+                 press(screen, "sendButton");
+                 return QTest::qWaitFor([screen] { return screen->isSent(); }) ? screen : nullptr;
+             }},
+        };
+        for (const auto &[view, show] : views)
+            QTest::newRow(qPrintable(view)) << show << view;
+    }
+
+    void rendersTheView()
+    {
+        QFETCH(ShowView, show);
+        QFETCH(QString, view);
+
+        for (const QString &language : {QStringLiteral("hu"), QStringLiteral("en")}) {
+            useCatalogue(language);
+            for (const auto &[themeName, theme] : {std::pair{"light", AppTheme::light()}, {"dark", AppTheme::dark()}}) {
+                CurrentTheme::apply(theme);
+                ScreenHarness harness;
+                harness.window.resize(520, 900);
+                QWidget *screen = show(harness);
+                QVERIFY(screen);
+                QTest::qWait(50);
+
+                const QImage image = harness.window.grab().toImage();
+                QVERIFY(image.save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/%1-%2-%3.png").arg(view, language, themeName)));
+                QCOMPARE(QColor(image.pixel(2, image.height() - 2)).rgb(), theme.palette.background.rgb());
+                delete screen;
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestAuthScreenshots)
+#include "test_auth_screenshots.moc"

@@ -1,6 +1,8 @@
 #include "screen_harness.h"
 #include "test_scope.h"
 
+#include "await_task.h"
+
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
 #include "core/ui/circular_progress.h"
@@ -394,6 +396,48 @@ private slots:
         QTest::mouseClick(back, Qt::LeftButton);
         QCOMPARE(harness->router().stack(), QStringList{QStringLiteral("/login")});
         QVERIFY(back->isHidden());
+    }
+
+    void formColumnIsAtMost420WideAndCentred_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("width");
+
+        QTest::newRow("narrow: the 24 px margins") << 360 << 24 << 312;
+        QTest::newRow("just fits") << 468 << 24 << 420;
+        QTest::newRow("wide: centred at 420") << 1200 << 390 << 420;
+    }
+
+    void formColumnIsAtMost420WideAndCentred()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, left);
+        QFETCH(int, width);
+
+        auto *screen = harness->show<LoginScreen>();
+        harness->window.resize(windowWidth, 900);
+        QLineEdit *email = input(screen, QStringLiteral("emailField"));
+        QTRY_COMPARE(email->width(), width);
+        QCOMPARE(email->mapTo(&harness->window, QPoint(0, 0)).x(), left);
+        QCOMPARE(part<QWidget>(screen, QStringLiteral("loginButton"))->width(), width);
+    }
+
+    void aLanguageChangeRetranslatesTextsAndShownMessages()
+    {
+        auto *screen = harness->show<LoginScreen>();
+        click(screen, QStringLiteral("loginButton"));
+        QCOMPARE(messageUnder(screen, QStringLiteral("emailField")), t("validators.emailRequired"));
+
+        AppLocalizations hungarian{QLocale(QLocale::Hungarian)};
+        QVERIFY(awaitTask(hungarian.load()));
+        useCatalogue(QStringLiteral("hu"));
+        QTRY_COMPARE(part<QLabel>(screen, QStringLiteral("title"))->text(), hungarian.t(u"auth.loginTitle"));
+        QCOMPARE(messageUnder(screen, QStringLiteral("emailField")), hungarian.t(u"validators.emailRequired"));
+        QCOMPARE(input(screen, QStringLiteral("passwordField"))->accessibleName(), hungarian.t(u"auth.password"));
+
+        useCatalogue(QStringLiteral("en"));
+        QTRY_COMPARE(part<QLabel>(screen, QStringLiteral("title"))->text(), t("auth.loginTitle"));
     }
 
     void everyInteractiveWidgetHasAnAccessibleName_data()

@@ -33,7 +33,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(AppScope &scope, QWidget *parent)
     : AuthShell(scope, parent)
     , m_scope(scope)
     , m_email(new AuthTextField(QStringLiteral("emailField"), Icon::Mail))
-    , m_send(new LoadingButton)
+    , m_send(new LoadingButton(QStringLiteral("sendButton")))
     , m_back(new FormButton(QStringLiteral("loginBackButton"), FormButton::Look::Text))
     , m_sentNotice(new AddressNotice(Icon::MarkEmailRead))
     , m_sentBack(new FormButton(QStringLiteral("sentLoginBackButton"), FormButton::Look::Filled))
@@ -41,7 +41,6 @@ ForgotPasswordScreen::ForgotPasswordScreen(AppScope &scope, QWidget *parent)
     , m_confirmation(buildConfirmation())
 {
     setObjectName(QStringLiteral("forgotPasswordScreen"));
-    m_send->setObjectName(QStringLiteral("sendButton"));
     m_email->setInputKind(AuthTextField::InputKind::Email);
     m_email->setValidator([](const QString &value) { return Validators::email(value); });
 

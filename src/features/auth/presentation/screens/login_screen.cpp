@@ -28,11 +28,10 @@ LoginScreen::LoginScreen(AppScope &scope, QWidget *parent)
     , m_email(new AuthTextField(QStringLiteral("emailField"), Icon::Mail))
     , m_password(new AuthTextField(QStringLiteral("passwordField"), Icon::LockOutline))
     , m_forgotPassword(new FormButton(QStringLiteral("forgotPasswordButton"), FormButton::Look::Text))
-    , m_login(new LoadingButton)
+    , m_login(new LoadingButton(QStringLiteral("loginButton")))
     , m_register(new PromptLine(QStringLiteral("registerButton")))
 {
     setObjectName(QStringLiteral("loginScreen"));
-    m_login->setObjectName(QStringLiteral("loginButton"));
 
     m_email->setInputKind(AuthTextField::InputKind::Email);
     m_email->setValidator([](const QString &value) { return Validators::email(value); });

@@ -30,11 +30,10 @@ RegisterScreen::RegisterScreen(AppScope &scope, QWidget *parent)
     , m_email(new AuthTextField(QStringLiteral("emailField"), Icon::Mail))
     , m_password(new AuthTextField(QStringLiteral("passwordField"), Icon::LockOutline))
     , m_confirmation(new AuthTextField(QStringLiteral("confirmPasswordField"), Icon::LockOutline))
-    , m_register(new LoadingButton)
+    , m_register(new LoadingButton(QStringLiteral("registerButton")))
     , m_login(new PromptLine(QStringLiteral("loginButton")))
 {
     setObjectName(QStringLiteral("registerScreen"));
-    m_register->setObjectName(QStringLiteral("registerButton"));
 
     m_fullName->setValidator([](const QString &value) {
         return Validators::requiredField(value, AppLocalizations::of().t(u"auth.nameFieldLabel"));

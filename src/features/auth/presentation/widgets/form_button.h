@@ -13,5 +13,5 @@ public:
     FormButton(const QString &name, Look look, QWidget *parent = nullptr);
 
     // Also the accessible name.
-    void setLabel(const QString &label);
+    virtual void setLabel(const QString &label);
 };

@@ -6,17 +6,13 @@ namespace {
 
 constexpr int spinnerDiameter = 22;
 constexpr qreal spinnerStroke = 2.4;
-constexpr int buttonHeight = 52;
 
 } // namespace
 
-LoadingButton::LoadingButton(QWidget *parent)
-    : QPushButton(parent)
+LoadingButton::LoadingButton(const QString &name, QWidget *parent)
+    : FormButton(name, Look::Filled, parent)
     , m_spinner(new CircularProgress(spinnerDiameter, spinnerStroke, Qt::white, this))
 {
-    setMinimumHeight(buttonHeight);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
     m_spinner->hide();
 }
 
@@ -41,7 +37,7 @@ void LoadingButton::setBusy(bool busy)
 
 void LoadingButton::resizeEvent(QResizeEvent *event)
 {
-    QPushButton::resizeEvent(event);
+    FormButton::resizeEvent(event);
     centerSpinner();
 }
 

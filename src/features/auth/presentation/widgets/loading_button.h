@@ -1,21 +1,22 @@
 #pragma once
 
-#include <QPushButton>
+#include "features/auth/presentation/widgets/form_button.h"
+
 #include <QString>
 
 class CircularProgress;
 
 // The main action of a form: a filled button that, while its operation runs, is disabled and
 // shows a spinner in place of its label.
-class LoadingButton : public QPushButton
+class LoadingButton : public FormButton
 {
     Q_OBJECT
 
 public:
-    explicit LoadingButton(QWidget *parent = nullptr);
+    explicit LoadingButton(const QString &name, QWidget *parent = nullptr);
 
-    // Also the button's accessible name, which does not change while busy.
-    void setLabel(const QString &label);
+    // The accessible name does not change while busy.
+    void setLabel(const QString &label) override;
     QString label() const { return m_label; }
 
     void setBusy(bool busy);

@@ -1,0 +1,77 @@
+#include "core/router/splash_screen.h"
+#include "core/ui/brand_logo.h"
+#include "core/ui/circular_progress.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QVariantAnimation>
+#include <QtTest>
+
+// The splash screen's two clocks: the entrance and the pulse of the logo.
+class TestSplashScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QVariantAnimation *clock(const SplashScreen &splash, const char *name)
+    {
+        return splash.findChild<QVariantAnimation *>(QString::fromLatin1(name));
+    }
+
+private slots:
+    void clocksStartWhenShownAndRestWhileHidden()
+    {
+        SplashScreen splash;
+        QVariantAnimation *intro = clock(splash, "intro");
+        QVariantAnimation *pulse = clock(splash, "pulse");
+        auto *spinner = splash.findChild<CircularProgress *>();
+        QCOMPARE(pulse->state(), QAbstractAnimation::Stopped);
+
+        splash.resize(400, 600);
+        splash.show();
+        QCOMPARE(intro->state(), QAbstractAnimation::Running);
+        QCOMPARE(pulse->state(), QAbstractAnimation::Running);
+        QVERIFY(spinner->isSpinning());
+
+        splash.hide();
+        QCOMPARE(intro->state(), QAbstractAnimation::Paused);
+        QCOMPARE(pulse->state(), QAbstractAnimation::Paused);
+        QVERIFY(!spinner->isSpinning());
+
+        splash.show();
+        QCOMPARE(intro->state(), QAbstractAnimation::Running);
+        QCOMPARE(pulse->state(), QAbstractAnimation::Running);
+    }
+
+    void entranceEndsCentredAndThePulseStaysInItsRange()
+    {
+        SplashScreen splash;
+        splash.resize(400, 600);
+        splash.show();
+        auto *logo = splash.findChild<BrandLogo *>();
+        auto *word = splash.findChild<QLabel *>(QStringLiteral("brandWord"));
+        const int startTop = word->mapTo(&splash, QPoint(0, 0)).y();
+
+        QTRY_COMPARE(clock(splash, "intro")->state(), QAbstractAnimation::Stopped);
+        // It rose into place: the column is centred now, and was lower at the start.
+        QWidget *column = logo->parentWidget();
+        QCOMPARE(column->y(), (splash.height() - column->height()) / 2);
+        QVERIFY(startTop > word->mapTo(&splash, QPoint(0, 0)).y());
+
+        qreal smallest = 2;
+        qreal largest = 0;
+        QElapsedTimer watched;
+        watched.start();
+        while (watched.elapsed() < 400) {
+            QTest::qWait(20);
+            smallest = std::min(smallest, logo->scale());
+            largest = std::max(largest, logo->scale());
+        }
+        QVERIFY(smallest >= 0.97 - 1e-9);
+        QVERIFY(largest <= 1.03 + 1e-9);
+        QVERIFY(largest > smallest);
+    }
+};
+
+QTEST_MAIN(TestSplashScreen)
+#include "test_splash_screen.moc"

@@ -1,0 +1,91 @@
+#include "core/ui/transient_message_host.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+// One window's queue of short messages at its bottom edge.
+class TestTransientMessageHost : public QObject
+{
+    Q_OBJECT
+
+private:
+    static constexpr auto duration = 150ms;
+
+private slots:
+    void queuedMessagesFollowEachOtherAndReplacingKeepsTheQueue()
+    {
+        QWidget window;
+        window.resize(400, 300);
+        TransientMessageHost host(&window, duration);
+        window.show();
+
+        host.enqueue(QStringLiteral("one"));
+        host.enqueue(QStringLiteral("two"));
+        QCOMPARE(host.currentMessage(), QStringLiteral("one"));
+        QCOMPARE(host.pendingCount(), 1);
+
+        host.showReplacing(QStringLiteral("now"));
+        QCOMPARE(host.currentMessage(), QStringLiteral("now"));
+        QCOMPARE(host.pendingCount(), 1);
+
+        QTRY_COMPARE(host.currentMessage(), QStringLiteral("two"));
+        QTRY_VERIFY(host.currentMessage().isEmpty());
+        QVERIFY(host.isHidden());
+    }
+
+    void eachMessageGetsItsFullTime()
+    {
+        // Long enough that a loaded machine does not blur the two thirds.
+        constexpr auto longDuration = 1500ms;
+        QWidget window;
+        TransientMessageHost host(&window, longDuration);
+        window.show();
+
+        host.showReplacing(QStringLiteral("first"));
+        QTest::qWait(1000);
+        host.showReplacing(QStringLiteral("second"));
+        QTest::qWait(1000);
+        QCOMPARE(host.currentMessage(), QStringLiteral("second"));
+    }
+
+    void ofFindsTheHostOfTheWidgetsWindowAndMakesOneWhenMissing()
+    {
+        QWidget window;
+        auto *inner = new QWidget(new QWidget(&window));
+        auto *host = new TransientMessageHost(&window);
+        QCOMPARE(TransientMessageHost::of(inner), host);
+
+        QWidget otherWindow;
+        TransientMessageHost *made = TransientMessageHost::of(&otherWindow);
+        QCOMPARE(made->parentWidget(), &otherWindow);
+        QCOMPARE(TransientMessageHost::of(&otherWindow), made);
+    }
+
+    void sitsAtTheBottomCentreAboveTheWindowsContent()
+    {
+        QWidget window;
+        window.resize(700, 500);
+        TransientMessageHost host(&window, duration);
+        window.show();
+        host.showReplacing(QStringLiteral("A message long enough to wrap when the window is narrow enough for it"));
+        auto *content = new QWidget(&window);
+        content->show();
+
+        const QRect placed = host.geometry();
+        QCOMPARE(placed.bottom() + 1, window.height() - 24);
+        // Centred, to the pixel that an odd width leaves over.
+        QVERIFY(qAbs(placed.left() - (window.width() - 1 - placed.right())) <= 1);
+        QVERIFY(placed.width() <= 560);
+        QCOMPARE(window.children().constLast(), &host);
+
+        window.resize(300, 500);
+        QCOMPARE(host.width(), 300 - 2 * 24);
+        QCOMPARE(host.geometry().bottom() + 1, window.height() - 24);
+    }
+};
+
+QTEST_MAIN(TestTransientMessageHost)
+#include "test_transient_message_host.moc"

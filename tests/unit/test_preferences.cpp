@@ -13,20 +13,30 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-// A store that holds every write until the test lets it through, so a test can look at a
-// controller while its write is still under way.
+// Holds store operations back until the test opens it.
+class Gate : public QObject
+{
+    Q_OBJECT
+
+public:
+    void open() { emit opened(); }
+
+signals:
+    void opened();
+};
+
+// A store whose writes wait at a gate, so a test can look at a controller while its write
+// is still under way.
 class GatedSecureStore : public InMemorySecureStore
 {
 public:
-    GatedSecureStore() { gate.setSingleShot(true); }
-
     QCoro::Task<> write(QString key, QString value) override
     {
-        co_await qCoro(&gate, &QTimer::timeout);
+        co_await qCoro(&gate, &Gate::opened);
         co_await InMemorySecureStore::write(std::move(key), std::move(value));
     }
 
-    QTimer gate; // timeout() opens it
+    Gate gate;
 };
 
 // A store whose reads answer only on the next turn of the event loop.
@@ -35,12 +45,12 @@ class SlowReadStore : public InMemorySecureStore
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
-        QTimer later;
-        later.setSingleShot(true);
-        later.start(0);
-        co_await qCoro(&later, &QTimer::timeout);
+        QTimer::singleShot(0, &gate, &Gate::open);
+        co_await qCoro(&gate, &Gate::opened);
         co_return co_await InMemorySecureStore::read(std::move(key));
     }
+
+    Gate gate;
 };
 
 } // namespace
@@ -208,10 +218,10 @@ private slots:
         QCOMPARE(modes.state().currentValue(), std::optional(ThemeMode::Dark));
         QVERIFY(gated->entries.isEmpty());
 
-        gated->gate.start(0);
-        awaitTask(std::move(languageWrite));
-        awaitTask(std::move(modeWrite));
-        QCOMPARE(gated->entries, (QMap<QString, QString>{{"locale_code", "en"}, {"theme_mode", "dark"}}));
+        gated->gate.open();
+        QTRY_COMPARE(gated->entries, (QMap<QString, QString>{{"locale_code", "en"}, {"theme_mode", "dark"}}));
+        QVERIFY(languageWrite.isReady());
+        QVERIFY(modeWrite.isReady());
     }
 
     void choiceMadeDuringTheFirstReadIsKept()

@@ -104,8 +104,10 @@ const AppLocalizations &AppLocalizations::of()
 void AppLocalizations::setCurrent(std::shared_ptr<const AppLocalizations> catalogue)
 {
     catalogueInForce = std::move(catalogue);
-    QEvent languageChange(QEvent::LanguageChange);
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &languageChange);
+    if (QCoreApplication *application = QCoreApplication::instance()) {
+        QEvent languageChange(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(application, &languageChange);
+    }
 }
 
 AppLocalizations::AppLocalizations(const QLocale &locale, AssetLoader assets)

@@ -90,7 +90,6 @@ QDialog { background-color: %surface%; }
 QFrame[themeRole="card"] { background-color: %surface%; border: 1px solid %border%; border-radius: %radius%px; }
 QFrame[themeRole="inset"] { background-color: %background%; border: 1px solid %border%; border-radius: %radius%px; }
 QWidget[themeRole="titleBar"], QToolBar { background-color: %background%; color: %textPrimary%; border: none; }
-QLabel { color: %textPrimary%; background: transparent; }
 QLabel[themeRole="muted"] { color: %textMuted%; }
 QLabel[themeRole="danger"] { color: %danger%; }
 QFrame[frameShape="4"], QFrame[frameShape="5"] { background-color: %border%; border: none; min-height: 1px; max-height: 1px; }
@@ -132,7 +131,7 @@ QToolButton { background-color: transparent; color: %textMuted%; border: none; b
 QToolButton:hover { background-color: %textTint%; }
 QToolButton:pressed { background-color: %textPressedTint%; }
 
-QCheckBox, QRadioButton { color: %textPrimary%; spacing: 8px; }
+QCheckBox, QRadioButton { spacing: 8px; }
 QMenu { background-color: %surface%; color: %textPrimary%; border: 1px solid %border%; padding: 6px; }
 QMenu::item { padding: 8px 16px; border-radius: 8px; }
 QMenu::item:selected { background-color: %secondaryContainer%; color: %onSecondaryContainer%; }

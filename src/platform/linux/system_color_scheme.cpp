@@ -61,7 +61,7 @@ private slots:
 private:
     // Asynchronous, so a slow or absent portal never holds up start-up; until it answers the
     // palette decides. (Read rather than ReadOne: older portals only have Read.)
-    void readPortal(QDBusConnection &bus)
+    void readPortal(const QDBusConnection &bus)
     {
         QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                            QStringLiteral("Read"));

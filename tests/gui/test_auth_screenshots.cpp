@@ -7,6 +7,7 @@
 #include "core/router/splash_screen.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/current_theme.h"
+#include "core/ui/transient_message_host.h"
 #include "features/auth/presentation/screens/forgot_password_screen.h"
 #include "features/auth/presentation/screens/login_screen.h"
 #include "features/auth/presentation/screens/register_screen.h"
@@ -71,6 +72,16 @@ private slots:
              [](ScreenHarness &h) -> QWidget * {
                  auto *screen = h.show<LoginScreen>();
                  screen->findChild<QLineEdit *>("emailFieldInput")->setText("anna@example.h");
+                 press(screen, "loginButton");
+                 h.messages().showReplacing(QStringLiteral("Hibás email vagy jelszó."));
+                 return screen;
+             }},
+            {"sign-in-busy",
+             [](ScreenHarness &h) -> QWidget * {
+                 h.server.on("POST", QStringLiteral("/auth/login"), StubHttpServer::Reply::hang());
+                 auto *screen = h.show<LoginScreen>();
+                 screen->findChild<QLineEdit *>("emailFieldInput")->setText("anna@example.hu");
+                 screen->findChild<QLineEdit *>("passwordFieldInput")->setText("abcdefgh");
                  press(screen, "loginButton");
                  return screen;
              }},

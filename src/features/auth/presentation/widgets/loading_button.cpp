@@ -1,11 +1,16 @@
 #include "features/auth/presentation/widgets/loading_button.h"
 
+#include "core/theme/current_theme.h"
 #include "core/ui/circular_progress.h"
+
+#include <QPainter>
 
 namespace {
 
 constexpr int spinnerDiameter = 22;
 constexpr qreal spinnerStroke = 2.4;
+// The filled buttons' corner radius in the theme's stylesheet.
+constexpr qreal cornerRadius = 12;
 
 } // namespace
 
@@ -33,6 +38,19 @@ void LoadingButton::setBusy(bool busy)
     setText(busy ? QString() : m_label);
     m_spinner->setVisible(busy);
     centerSpinner();
+}
+
+void LoadingButton::paintEvent(QPaintEvent *event)
+{
+    if (!m_busy) {
+        FormButton::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(appColors().primary);
+    painter.drawRoundedRect(rect(), cornerRadius, cornerRadius);
 }
 
 void LoadingButton::resizeEvent(QResizeEvent *event)

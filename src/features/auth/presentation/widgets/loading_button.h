@@ -7,7 +7,8 @@
 class CircularProgress;
 
 // The main action of a form: a filled button that, while its operation runs, is disabled and
-// shows a spinner in place of its label.
+// shows a white spinner in place of its label. Busy is not unavailable: the button keeps its
+// fill instead of greying out, so the spinner stays visible.
 class LoadingButton : public FormButton
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ public:
     bool isBusy() const { return m_busy; }
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

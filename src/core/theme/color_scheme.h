@@ -5,7 +5,8 @@
 enum class Brightness { Light, Dark };
 
 // The colour roles of a light or dark scheme derived from one seed colour, the tones following
-// the Material 3 baseline. Only the roles the app's widgets use are kept.
+// the Material 3 baseline. Kept are the roles the app's widgets use and the four the themes
+// replace with palette colours.
 struct ColorScheme
 {
     QColor primary;
@@ -17,11 +18,9 @@ struct ColorScheme
     QColor surface;
     QColor onSurface;
     QColor surfaceVariant;
-    QColor onSurfaceVariant;
     QColor outline;
     QColor outlineVariant;
     QColor error;
-    QColor onError;
     QColor inverseSurface;
     QColor onInverseSurface;
 

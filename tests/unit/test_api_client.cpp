@@ -17,11 +17,15 @@ using Kind = TransportError::Kind;
 Q_DECLARE_METATYPE(StubHttpServer::Reply)
 Q_DECLARE_METATYPE(TransportError::Kind)
 Q_DECLARE_METATYPE(DeviceData)
+Q_DECLARE_METATYPE(TransferTimeouts)
 
 namespace {
 
-// Short enough that a peer which never answers fails the test quickly.
-constexpr TransferTimeouts quickTimeouts{.connect = 300ms, .receive = 300ms};
+// Unhurried enough for a TLS handshake on a busy machine or in a sanitizer build.
+constexpr TransferTimeouts patient{.connect = 10s, .receive = 10s};
+// A peer that never answers, or never completes the handshake, fails the test quickly.
+constexpr TransferTimeouts impatientReceive{.connect = 10s, .receive = 300ms};
+constexpr TransferTimeouts impatientConnect{.connect = 300ms, .receive = 10s};
 
 const DeviceData device{
     {"platform", "windows"},
@@ -64,10 +68,11 @@ private:
     std::unique_ptr<TokenStorage> storage;
     std::unique_ptr<StubHttpServer> server;
 
-    std::unique_ptr<ApiClient> clientOf(const QUrl &baseUrl, const DeviceData &deviceData = device,
-                                        std::optional<QSslConfiguration> tls = std::nullopt)
+    std::unique_ptr<ApiClient> clientOf(const QUrl &baseUrl, TransferTimeouts timeouts = patient,
+                                        std::optional<QSslConfiguration> tls = std::nullopt,
+                                        const DeviceData &deviceData = device)
     {
-        return std::make_unique<ApiClient>(baseUrl, deviceData, *storage, quickTimeouts, std::move(tls));
+        return std::make_unique<ApiClient>(baseUrl, deviceData, *storage, timeouts, std::move(tls));
     }
 
 private slots:
@@ -117,7 +122,7 @@ private slots:
         QFETCH(QList<StubHttpServer::Header>, headers);
         server->on("GET", "/auth/autologin", Reply::json(200, QJsonObject{}));
 
-        awaitTask(clientOf(server->url(), deviceData)->get("/auth/autologin"));
+        awaitTask(clientOf(server->url(), patient, std::nullopt, deviceData)->get("/auth/autologin"));
 
         QCOMPARE(deviceHeadersOf(server->requests().first()), headers);
     }
@@ -307,15 +312,19 @@ private slots:
         QTest::addColumn<QString>("peer");
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
+        QTest::addColumn<TransferTimeouts>("timeouts");
         QTest::addColumn<Kind>("kind");
 
-        QTest::newRow("refused") << "closed port" << QByteArray("GET") << "/x" << Kind::ConnectionFailed;
-        QTest::newRow("dropped without a reply") << "plain" << QByteArray("GET") << "/drops" << Kind::ConnectionFailed;
-        QTest::newRow("never answers over TLS") << "trusted TLS" << QByteArray("GET") << "/hangs" << Kind::ReceiveTimeout;
-        QTest::newRow("never answers a posted body") << "plain" << QByteArray("POST") << "/hangs" << Kind::ReceiveTimeout;
+        QTest::newRow("refused") << "closed port" << QByteArray("GET") << "/x" << patient << Kind::ConnectionFailed;
+        QTest::newRow("dropped without a reply") << "plain" << QByteArray("GET") << "/drops" << patient
+                                                 << Kind::ConnectionFailed;
+        QTest::newRow("never answers over TLS") << "trusted TLS" << QByteArray("GET") << "/hangs" << impatientReceive
+                                                << Kind::ReceiveTimeout;
+        QTest::newRow("never answers a posted body") << "plain" << QByteArray("POST") << "/hangs" << impatientReceive
+                                                     << Kind::ReceiveTimeout;
         QTest::newRow("never completes the TLS handshake") << "silent TLS" << QByteArray("GET") << "/x"
-                                                           << Kind::ConnectionTimeout;
-        QTest::newRow("certificate from an untrusted CA") << "untrusted TLS" << QByteArray("GET") << "/x"
+                                                           << impatientConnect << Kind::ConnectionTimeout;
+        QTest::newRow("certificate from an untrusted CA") << "untrusted TLS" << QByteArray("GET") << "/x" << patient
                                                           << Kind::BadCertificate;
     }
 
@@ -324,22 +333,24 @@ private slots:
         QFETCH(QString, peer);
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
+        QFETCH(TransferTimeouts, timeouts);
         QFETCH(Kind, kind);
         TlsStubHttpServer tlsServer;
-        for (StubHttpServer *stub : {static_cast<StubHttpServer *>(server.get()), static_cast<StubHttpServer *>(&tlsServer)}) {
+        for (StubHttpServer *stub : std::initializer_list<StubHttpServer *>{server.get(), &tlsServer}) {
             stub->on(method, "/drops", Reply::close());
             stub->on(method, "/hangs", Reply::hang());
         }
-        // A plain HTTP listener leaves a TLS client waiting for the server's hello.
-        QUrl silentTls = server->url();
-        silentTls.setScheme("https");
-
-        const auto client = peer == "closed port"   ? clientOf(StubHttpServer::closedPortUrl())
-                          : peer == "silent TLS"    ? clientOf(silentTls)
-                          : peer == "untrusted TLS" ? clientOf(tlsServer.url())
-                          : peer == "trusted TLS"
-                              ? clientOf(tlsServer.url(), device, TlsStubHttpServer::trustingConfiguration())
-                              : clientOf(server->url());
+        QUrl baseUrl = server->url();
+        std::optional<QSslConfiguration> tls;
+        if (peer == "closed port")
+            baseUrl = StubHttpServer::closedPortUrl();
+        else if (peer == "silent TLS")
+            baseUrl.setScheme("https"); // the plain listener never sends a server hello
+        else if (peer != "plain")
+            baseUrl = tlsServer.url();
+        if (peer == "trusted TLS")
+            tls = TlsStubHttpServer::trustingConfiguration();
+        const auto client = clientOf(baseUrl, timeouts, tls);
         const std::optional<TransportError> failure = awaitFailure<TransportError>(
             method == "GET" ? client->get(path) : client->post(path, QJsonObject{{"email", "a@b.hu"}}));
 
@@ -353,7 +364,7 @@ private slots:
         TlsStubHttpServer tlsServer;
         tlsServer.on("GET", "/auth/autologin", Reply::json(200, QJsonObject{{"id", 7}}));
 
-        const auto client = clientOf(tlsServer.url(), device, TlsStubHttpServer::trustingConfiguration());
+        const auto client = clientOf(tlsServer.url(), patient, TlsStubHttpServer::trustingConfiguration());
 
         QCOMPARE(awaitTask(client->get("/auth/autologin")), QJsonValue(QJsonObject{{"id", 7}}));
         QCOMPARE(tlsServer.requests().first().header("Authorization"), QByteArray("Bearer token-1"));
@@ -397,7 +408,8 @@ private slots:
         QFETCH(bool, sessionCleared);
         TlsStubHttpServer tlsServer;
         tlsServer.on("GET", "/auth/sessions", reply);
-        const auto client = clientOf(tlsServer.url(), device, TlsStubHttpServer::trustingConfiguration());
+        const TransferTimeouts timeouts = reply.action == Reply::Action::Hang ? impatientReceive : patient;
+        const auto client = clientOf(tlsServer.url(), timeouts, TlsStubHttpServer::trustingConfiguration());
 
         const std::optional<TransportError> failure = awaitFailure<TransportError>(client->get("/auth/sessions", extra));
 

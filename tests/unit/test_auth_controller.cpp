@@ -23,6 +23,9 @@ Q_DECLARE_METATYPE(AuthStatus)
 
 namespace {
 
+// The stub is plain HTTP on loopback, where connecting is instant.
+constexpr TransferTimeouts requestTimeouts{.connect = 500ms, .receive = 500ms};
+
 const QJsonObject anna{{"id", 7}, {"email", "anna@obralin.hu"}, {"full_name", "Kiss Anna"}, {"two_factor_enabled", false}};
 const QString cachedAnna = QStringLiteral(R"({"id":"7","email":"anna@obralin.hu","full_name":"Anna"})");
 
@@ -76,7 +79,7 @@ private slots:
             secureStoreProvider.overrideWithValue(std::shared_ptr<SecureStore>(store)),
             apiClientProvider.overrideWith([baseUrl](AppScope &scope) {
                 return std::make_unique<ApiClient>(baseUrl, scope.read(deviceInfoProvider), scope.read(tokenStorageProvider),
-                                                   TransferTimeouts{.connect = 300ms, .receive = 300ms});
+                                                   requestTimeouts);
             }),
         });
     }
@@ -137,7 +140,7 @@ private slots:
         auth.reset();
 
         // The request times out after its controller is gone; nothing may touch it then.
-        QTest::qWait(500);
+        QTest::qWait(2 * requestTimeouts.connect.count());
     }
 
     void signInAuthenticates()

@@ -23,7 +23,9 @@ Q_DECLARE_METATYPE(DeviceData)
 
 namespace {
 
-constexpr TransferTimeouts quickTimeouts{.connect = 300ms, .receive = 300ms};
+// The stub is plain HTTP on loopback, where connecting is instant: a peer that never answers
+// fails the test quickly.
+constexpr TransferTimeouts quickTimeouts{.connect = 500ms, .receive = 500ms};
 const QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
 const QString ipAddress = QStringLiteral("203.0.113.7");
 

@@ -44,6 +44,7 @@ void AuthController::applyUser(User user)
     if (m_state.status() != AuthStatus::authenticated)
         return;
     setState(AuthState::authenticated(user));
+    // Not awaited: the state is what the screens need now.
     repository().cacheUser(std::move(user));
 }
 

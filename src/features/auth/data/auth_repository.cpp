@@ -12,6 +12,23 @@
 #include <QJsonDocument>
 #include <QStringList>
 
+namespace {
+
+// A record made on this side before the service has described the account.
+User undescribedUser(QString id, QString fullName, QString email)
+{
+    return User({
+        .id = std::move(id),
+        .fullName = std::move(fullName),
+        .email = std::move(email),
+        .avatarUrl = std::nullopt,
+        .twoFactorEnabled = false,
+        .createdAt = std::nullopt,
+    });
+}
+
+} // namespace
+
 const Provider<TokenStorage> tokenStorageProvider("tokenStorageProvider", [](AppScope &scope) {
     return std::make_unique<TokenStorage>(scope.read(secureStoreProvider));
 });
@@ -55,14 +72,7 @@ QCoro::Task<User> AuthRepository::login(QString email, QString password)
         user = co_await me();
     } catch (...) {
         // The account is signed in all the same; the next restore fetches the real record.
-        user = User({
-            .id = email,
-            .fullName = {},
-            .email = email,
-            .avatarUrl = std::nullopt,
-            .twoFactorEnabled = false,
-            .createdAt = std::nullopt,
-        });
+        user = undescribedUser(email, QString(), email);
     }
     co_await m_storage.saveUser(user->toJson());
     co_return *user;
@@ -80,14 +90,8 @@ QCoro::Task<User> AuthRepository::registerAccount(QString email, QString fullNam
     const QJsonValue reply =
         co_await guardedExchange(m_client.post(QStringLiteral("/auth/register"), body, ApiRequest::anonymous()));
     const QJsonObject account = reply.toObject();
-    co_return User({
-        .id = email,
-        .fullName = JsonFields::text(account, {u"full_name"}).value_or(fullName),
-        .email = JsonFields::text(account, {u"email"}).value_or(email),
-        .avatarUrl = std::nullopt,
-        .twoFactorEnabled = false,
-        .createdAt = std::nullopt,
-    });
+    co_return undescribedUser(email, JsonFields::text(account, {u"full_name"}).value_or(fullName),
+                              JsonFields::text(account, {u"email"}).value_or(email));
 }
 
 QCoro::Task<> AuthRepository::forgotPassword(QString email)
@@ -151,9 +155,10 @@ bool AuthRepository::isExpired(const QString &token) const
         encodedPayload, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!payload || !QUtf8StringView(*payload).isValidUtf8())
         return false;
-    const QJsonDocument claims = QJsonDocument::fromJson(*payload);
-    const std::optional<qint64> expiry = JsonFields::integer(claims.object().value(QLatin1StringView("exp")));
-    if (!claims.isObject() || !expiry)
+    // Anything but a JSON object reads as an object without "exp".
+    const QJsonObject claims = QJsonDocument::fromJson(*payload).object();
+    const std::optional<qint64> expiry = JsonFields::integer(claims.value(QLatin1StringView("exp")));
+    if (!expiry)
         return false;
 
     qint64 expiryMs = 0;

@@ -17,7 +17,9 @@ T awaitTask(QCoro::Task<T> task)
     std::exception_ptr failure;
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
 
-    auto runner = [&]() -> QCoro::Task<> {
+    // The closure must outlive the coroutine it starts: a lambda coroutine reads its captures
+    // through the closure object.
+    auto body = [&]() -> QCoro::Task<> {
         try {
             if constexpr (std::is_void_v<T>)
                 co_await task;
@@ -28,7 +30,8 @@ T awaitTask(QCoro::Task<T> task)
         }
         finished = true;
         loop.quit();
-    }();
+    };
+    QCoro::Task<> runner = body();
     if (!finished)
         loop.exec();
 

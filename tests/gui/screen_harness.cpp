@@ -13,16 +13,14 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
-ScreenHarness::ScreenHarness()
+ScreenHarness::ScreenHarness(std::chrono::milliseconds receiveTimeout)
 {
     const QUrl serviceUrl = server.url();
     scope = createTestScope(serviceUrl, store, std::nullopt,
-                            {apiClientProvider.overrideWith([serviceUrl](AppScope &scope) {
-                                // A peer that never answers ends in a time-out soon, so a test
-                                // can see the form freed again.
+                            {apiClientProvider.overrideWith([serviceUrl, receiveTimeout](AppScope &scope) {
                                 return std::make_unique<ApiClient>(
                                     serviceUrl, scope.read(deviceInfoProvider), scope.read(tokenStorageProvider),
-                                    TransferTimeouts{std::chrono::seconds(5), std::chrono::seconds(1)});
+                                    TransferTimeouts{std::chrono::seconds(30), receiveTimeout});
                             })});
 
     // With an empty store the restore ends signed out, without asking the service.

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 class AppRouter;
@@ -18,7 +19,8 @@ class TransientMessageHost;
 class ScreenHarness
 {
 public:
-    ScreenHarness();
+    // A reply that takes longer than receiveTimeout fails as a time-out.
+    explicit ScreenHarness(std::chrono::milliseconds receiveTimeout = std::chrono::seconds(30));
 
     // Shows a screen built from the registry as the window's only content.
     template<typename Screen, typename... Arguments>

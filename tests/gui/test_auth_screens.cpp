@@ -140,6 +140,9 @@ private slots:
 
     void busyButtonShowsASpinnerAndIgnoresFurtherSubmits()
     {
+        // The peer never answers; the request gives up after a while, long enough to look at
+        // the busy form even on a loaded machine.
+        harness = std::make_unique<ScreenHarness>(std::chrono::seconds(3));
         harness->server.on("POST", QStringLiteral("/auth/login"), StubHttpServer::Reply::hang());
         auto *screen = harness->show<LoginScreen>();
         auto *button = part<LoadingButton>(screen, QStringLiteral("loginButton"));
@@ -160,8 +163,8 @@ private slots:
         QTest::qWait(150);
         QCOMPARE(harness->server.requests().size(), 1);
 
-        // The peer never answers; once the request gives up the form is free again.
-        QTRY_VERIFY(!button->isBusy());
+        // Once the request gives up, the form is free again.
+        QTRY_VERIFY_WITH_TIMEOUT(!button->isBusy(), 10000);
         QVERIFY(button->isEnabled());
         QCOMPARE(button->text(), t("auth.login"));
         QVERIFY(!spinner->isVisible() && !spinner->isSpinning());

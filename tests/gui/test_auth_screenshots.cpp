@@ -12,6 +12,7 @@
 #include "features/auth/presentation/screens/login_screen.h"
 #include "features/auth/presentation/screens/register_screen.h"
 #include "features/auth/presentation/screens/verify_email_screen.h"
+#include "features/auth/presentation/widgets/loading_button.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -20,6 +21,7 @@
 #include <QVariantAnimation>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 Q_DECLARE_METATYPE(AppTheme)
@@ -120,7 +122,8 @@ private slots:
             useCatalogue(language);
             for (const auto &[themeName, theme] : {std::pair{"light", AppTheme::light()}, {"dark", AppTheme::dark()}}) {
                 CurrentTheme::apply(theme);
-                ScreenHarness harness;
+                // Short enough that the busy form's unanswered request ends within the row.
+                ScreenHarness harness(std::chrono::seconds(3));
                 harness.window.resize(520, 900);
                 QWidget *screen = show(harness);
                 QVERIFY(screen);
@@ -129,6 +132,12 @@ private slots:
                 const QImage image = harness.window.grab().toImage();
                 QVERIFY(image.save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/%1-%2-%3.png").arg(view, language, themeName)));
                 QCOMPARE(QColor(image.pixel(2, image.height() - 2)).rgb(), theme.palette.background.rgb());
+
+                // Requests end before the registry that sent them goes.
+                const QList<LoadingButton *> buttons = screen->findChildren<LoadingButton *>();
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    std::none_of(buttons.cbegin(), buttons.cend(), [](const LoadingButton *b) { return b->isBusy(); }),
+                    10000);
                 delete screen;
             }
         }

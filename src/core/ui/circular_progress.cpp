@@ -35,12 +35,6 @@ CircularProgress::CircularProgress(int diameter, qreal strokeWidth, const QColor
     connect(&m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
-void CircularProgress::setColor(const QColor &color)
-{
-    m_color = color;
-    update();
-}
-
 void CircularProgress::paintEvent(QPaintEvent *)
 {
     // The head runs ahead over the first half of the cycle and the tail catches up over the

@@ -13,9 +13,6 @@ class CircularProgress : public QWidget
 public:
     CircularProgress(int diameter, qreal strokeWidth, const QColor &color, QWidget *parent = nullptr);
 
-    void setColor(const QColor &color);
-    QColor color() const { return m_color; }
-
     bool isSpinning() const { return m_spin.state() == QAbstractAnimation::Running; }
 
 protected:

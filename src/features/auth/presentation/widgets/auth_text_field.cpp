@@ -142,11 +142,6 @@ bool AuthTextField::validate()
     return !message;
 }
 
-QString AuthTextField::errorMessage() const
-{
-    return m_error->isHidden() ? QString() : m_error->text();
-}
-
 bool AuthTextField::validateAll(std::initializer_list<AuthTextField *> fields)
 {
     bool allValid = true;

@@ -41,13 +41,12 @@ public:
     void setNextField(AuthTextField *next);
 
     QString text() const;
+    // For forms that start from a current value, such as the profile's edit sheets.
     void setText(const QString &text);
-    QLineEdit *input() const { return m_input; }
     bool isObscured() const;
 
     // Runs the validator and shows its message, or clears the one shown. True when valid.
     bool validate();
-    QString errorMessage() const;
 
     // Validates every field, not stopping at the first invalid one, so all messages show.
     static bool validateAll(std::initializer_list<AuthTextField *> fields);

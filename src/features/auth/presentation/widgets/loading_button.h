@@ -18,7 +18,6 @@ public:
 
     // The accessible name does not change while busy.
     void setLabel(const QString &label) override;
-    QString label() const { return m_label; }
 
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }

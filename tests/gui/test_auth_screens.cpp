@@ -301,7 +301,8 @@ private slots:
 
         QTest::newRow("plus and at") << "a+b@c.hu" << "/verify-email?email=a%2Bb%40c.hu";
         QTest::newRow("left alone") << "Az_-.!~*'()9@x.hu" << "/verify-email?email=Az_-.!~*'()9%40x.hu";
-        QTest::newRow("reserved characters") << "a&b=c/d?e#f@x.hu" << "/verify-email?email=a%26b%3Dc%2Fd%3Fe%23f%40x.hu";
+        QTest::newRow("reserved characters")
+            << "a&b=c/d?e#f@x.hu" << "/verify-email?email=a%26b%3Dc%2Fd%3Fe%23f%40x.hu";
         QTest::newRow("UTF-8 bytes") << "é@x.hu" << "/verify-email?email=%C3%A9%40x.hu";
     }
 

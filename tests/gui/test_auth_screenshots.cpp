@@ -66,8 +66,8 @@ private slots:
                  h.place(splash);
                  // After the entrance, in the middle of a pulse.
                  const auto *intro = splash->findChild<QVariantAnimation *>("intro");
-                 const bool entered = QTest::qWaitFor([intro] { return intro->state() == QAbstractAnimation::Stopped; });
-                 return entered ? splash : nullptr;
+                 const auto entered = [intro] { return intro->state() == QAbstractAnimation::Stopped; };
+                 return QTest::qWaitFor(entered) ? splash : nullptr;
              }},
             {"sign-in", [](ScreenHarness &h) -> QWidget * { return h.show<LoginScreen>(); }},
             {"sign-in-messages",
@@ -93,7 +93,9 @@ private slots:
                  return h.show<RegisterScreen>();
              }},
             {"verification",
-             [](ScreenHarness &h) -> QWidget * { return h.show<VerifyEmailScreen>(QStringLiteral("kiss.anna+hirlevel@example.hu")); }},
+             [](ScreenHarness &h) -> QWidget * {
+                 return h.show<VerifyEmailScreen>(QStringLiteral("kiss.anna+hirlevel@example.hu"));
+             }},
             {"reset",
              [](ScreenHarness &h) -> QWidget * {
                  h.router().push(QStringLiteral("/forgot-password"));
@@ -130,7 +132,8 @@ private slots:
                 QTest::qWait(50);
 
                 const QImage image = harness.window.grab().toImage();
-                QVERIFY(image.save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/%1-%2-%3.png").arg(view, language, themeName)));
+                const QString file = QStringLiteral(OBRALIN_SCREENSHOT_DIR "/%1-%2-%3.png").arg(view, language, themeName);
+                QVERIFY(image.save(file));
                 QCOMPARE(QColor(image.pixel(2, image.height() - 2)).rgb(), theme.palette.background.rgb());
 
                 // Requests end before the registry that sent them goes.

@@ -55,8 +55,11 @@ LoginScreen::LoginScreen(AppScope &scope, QWidget *parent)
     setBody(form);
 
     AppRouter &router = scope.read(routerProvider);
-    connect(m_forgotPassword, &QPushButton::clicked, &router, [&router] { router.push(QStringLiteral("/forgot-password")); });
-    connect(m_register->button(), &QPushButton::clicked, &router, [&router] { router.push(QStringLiteral("/register")); });
+    // Both open on top of the sign-in screen, which stays beneath them.
+    connect(m_forgotPassword, &QPushButton::clicked, &router,
+            [&router] { router.push(QStringLiteral("/forgot-password")); });
+    connect(m_register->button(), &QPushButton::clicked, &router,
+            [&router] { router.push(QStringLiteral("/register")); });
     connect(m_password, &AuthTextField::submitted, this, &LoginScreen::submit);
     connect(m_login, &QPushButton::clicked, this, &LoginScreen::submit);
     retranslate();

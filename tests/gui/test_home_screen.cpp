@@ -1,6 +1,9 @@
 #include "await_task.h"
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/current_theme.h"
 #include "core/ui/avatar_circle.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/home/presentation/home_screen.h"
@@ -9,6 +12,7 @@
 #include "test_scope.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QToolButton>
@@ -66,7 +70,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { useCatalogue("en"); }
+    void initTestCase()
+    {
+        QVERIFY(AppFonts::load());
+        useCatalogue("en");
+    }
 
     void init()
     {
@@ -149,6 +157,27 @@ private slots:
         QTRY_COMPARE(scope->read(routerProvider).location(), QStringLiteral("/"));
         QTest::mouseClick(avatar(), Qt::LeftButton);
         QCOMPARE(scope->read(routerProvider).stack(), (QStringList{"/", "/profile"}));
+    }
+
+    // Leaves home-<language>-<theme>.png in OBRALIN_SCREENSHOT_DIR for people to look at.
+    void rendersInBothThemesAndLanguages()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
+        showSignedIn({{"id", 1}, {"email", "anna@example.hu"}, {"full_name", u"Kiss Éva Anna"_qs}});
+        screen->resize(900, 640);
+        for (const QString language : {"hu", "en"}) {
+            useCatalogue(language);
+            QTRY_COMPARE(greeting(), AppLocalizations::of().format(u"home.greeting", {{"name", u"Kiss Éva Anna"_qs}}));
+            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
+                CurrentTheme::apply(theme);
+                QCoreApplication::processEvents();
+                const QImage image = screen->grab().toImage();
+                QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 5), theme.palette.background);
+                QVERIFY(image.save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/home-%1-%2.png").arg(language, QLatin1StringView(name))));
+            }
+        }
+        useCatalogue("en");
+        CurrentTheme::apply(AppTheme::light());
     }
 
     void everyControlHasAnAccessibleName()

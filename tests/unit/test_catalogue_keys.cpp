@@ -87,9 +87,11 @@ private:
         "verify.continueLogin", "verify.resend", "verify.resent"
     };
 
-    // Keys the app adds for what the desktop needs beyond the table: the router's error view
-    // and the back button of screens opened on top of another.
-    static inline const QStringList addedKeys{"router.pageNotFound", "common.back"};
+    // Keys the app adds for what the desktop needs beyond the table: the router's error view,
+    // the back button of screens opened on top of another, and what the password field's
+    // reveal button says to screen readers.
+    static inline const QStringList addedKeys{"router.pageNotFound", "common.back", "auth.showPassword",
+                                               "auth.hidePassword"};
 
     static QSet<QString> allKeys()
     {

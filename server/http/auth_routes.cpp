@@ -99,7 +99,9 @@ void AuthRoutes::login(const httplib::Request &request, httplib::Response &respo
     const auto user = deps_.users.findByEmail(email);
     if (!user || !deps_.hasher.verify(user->passwordHash, password)) {
         deps_.throttle.recordFailure(email, peer);
-        throw ApiError(401, "Incorrect e-mail address or password.");
+        // No text of the service's own: the client words a refused sign-in in the user's language.
+        replyJson(response, 401, nlohmann::json::object());
+        return;
     }
     deps_.throttle.recordSuccess(email);
     if (!user->emailConfirmed) {

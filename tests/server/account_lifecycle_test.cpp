@@ -87,6 +87,8 @@ TEST_F(AccountLifecycle, WrongPasswordAndUnknownAddressLookAlike)
     EXPECT_EQ(wrongPassword.status, 401);
     EXPECT_EQ(unknownAddress.status, 401);
     EXPECT_EQ(wrongPassword.json, unknownAddress.json);
+    // The client shows its own wording for a 401 without a detail.
+    EXPECT_EQ(wrongPassword.json, nlohmann::json::object());
 }
 
 TEST_F(AccountLifecycle, RenameTrimsTheNameAndRefusesABlankOne)

@@ -1,19 +1,15 @@
 #include "app/tamrel_app.h"
-#include "await_task.h"
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
 #include "features/auth/application/auth_controller.h"
 #include "in_memory_secure_store.h"
 #include "local_account_service.h"
+#include "mailed_links.h"
 #include "test_scope.h"
 
-#include <QCoroNetworkReply>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
-#include <QSslCertificate>
 #include <QToolButton>
 #include <QtTest>
 
@@ -28,7 +24,7 @@ class TestAppEndToEnd : public QObject
 
 private:
     std::unique_ptr<LocalAccountService> service;
-    QSslConfiguration trustingService;
+    QSslConfiguration tls;
     std::shared_ptr<InMemorySecureStore> store = std::make_shared<InMemorySecureStore>();
     std::unique_ptr<AppScope> scope;
     std::unique_ptr<TamrelApp> window;
@@ -36,7 +32,7 @@ private:
     void startApp()
     {
         window.reset();
-        scope = createTestScope(QUrl(QString::fromStdString(service->baseUrl())), store, trustingService);
+        scope = createTestScope(QUrl(QString::fromStdString(service->baseUrl())), store, tls);
         window = std::make_unique<TamrelApp>(*scope);
         window->show();
     }
@@ -69,15 +65,6 @@ private:
         QTest::mouseClick(target, Qt::LeftButton);
     }
 
-    QCoro::Task<int> openLink(QString link) const
-    {
-        QNetworkAccessManager network;
-        QNetworkRequest request{QUrl(link)};
-        request.setSslConfiguration(trustingService);
-        const std::unique_ptr<QNetworkReply> reply(co_await network.get(request));
-        co_return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    }
-
     void signIn(const QString &email, const QString &password)
     {
         type("emailField", QStringLiteral("  ") + email + QStringLiteral(" "));
@@ -90,8 +77,7 @@ private slots:
     void initTestCase()
     {
         service = std::make_unique<LocalAccountService>();
-        trustingService = QSslConfiguration::defaultConfiguration();
-        trustingService.addCaCertificates(QSslCertificate::fromPath(QString::fromStdString(service->caCertificatePath())));
+        tls = trustingService(*service);
         useCatalogue("en");
     }
 
@@ -119,10 +105,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(location().startsWith(QStringLiteral("/verify-email?email=")), 15000);
         QTRY_COMPARE(onScreen<QLabel>("address")->text(), email);
 
-        const std::optional<std::string> link =
-            service->newestOutboxLink(email.toStdString(), LocalAccountService::MailKind::ConfirmEmail);
-        QVERIFY(link);
-        QCOMPARE(awaitTask(openLink(QString::fromStdString(*link))), 200);
+        QCOMPARE(followMailedLink(*service, email, LocalAccountService::MailKind::ConfirmEmail), 200);
 
         press("continueLoginButton");
         QTRY_COMPARE(location(), QStringLiteral("/login"));

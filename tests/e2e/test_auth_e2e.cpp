@@ -2,7 +2,6 @@
 #include "core/device/network_info_service.h"
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
-#include "core/storage/secure_store_provider.h"
 #include "core/storage/token_storage.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/data/auth_repository.h"
@@ -11,13 +10,11 @@
 #include "await_task.h"
 #include "in_memory_secure_store.h"
 #include "local_account_service.h"
+#include "mailed_links.h"
+#include "test_scope.h"
 
-#include <QCoroNetworkReply>
 #include <QJsonArray>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSignalSpy>
-#include <QSslCertificate>
 #include <QtTest>
 
 using obralin::testing::LocalAccountService;
@@ -53,22 +50,13 @@ class TestAuthEndToEnd : public QObject
 
 private:
     std::unique_ptr<LocalAccountService> service;
-    QSslConfiguration trustingService;
+    QSslConfiguration tls;
 
     // One run of the app on an installation.
     std::unique_ptr<AppScope> start(const Installation &installation) const
     {
-        const QUrl baseUrl(QString::fromStdString(service->baseUrl()));
-        const QSslConfiguration tls = trustingService;
-        return std::make_unique<AppScope>(std::vector{
-            deviceInfoProvider.overrideWithValue(installation.device),
-            ipAddressProvider.overrideWithValue(QStringLiteral("203.0.113.7")),
-            secureStoreProvider.overrideWithValue(std::shared_ptr<SecureStore>(installation.store)),
-            apiClientProvider.overrideWith([baseUrl, tls](AppScope &scope) {
-                return std::make_unique<ApiClient>(baseUrl, scope.read(deviceInfoProvider), scope.read(tokenStorageProvider),
-                                                   TransferTimeouts(), tls);
-            }),
-        });
+        return createTestScope(QUrl(QString::fromStdString(service->baseUrl())), installation.store, tls,
+                               {deviceInfoProvider.overrideWithValue(installation.device)});
     }
 
     static AuthController &restoredController(AppScope &scope)
@@ -78,22 +66,9 @@ private:
         return auth;
     }
 
-    QCoro::Task<int> openLink(QString link) const
-    {
-        QNetworkAccessManager network;
-        QNetworkRequest request{QUrl(link)};
-        request.setSslConfiguration(trustingService);
-        std::unique_ptr<QNetworkReply> reply(network.get(request));
-        co_await reply.get();
-        co_return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    }
-
     void confirmAddress(const QString &email) const
     {
-        const std::optional<std::string> link =
-            service->newestOutboxLink(email.toStdString(), LocalAccountService::MailKind::ConfirmEmail);
-        QVERIFY(link);
-        QCOMPARE(awaitTask(openLink(QString::fromStdString(*link))), 200);
+        QCOMPARE(followMailedLink(*service, email, LocalAccountService::MailKind::ConfirmEmail), 200);
     }
 
     // Registers and confirms an account, and signs it in on the installation.
@@ -111,8 +86,7 @@ private slots:
     void initTestCase()
     {
         service = std::make_unique<LocalAccountService>();
-        trustingService = QSslConfiguration::defaultConfiguration();
-        trustingService.addCaCertificates(QSslCertificate::fromPath(QString::fromStdString(service->caCertificatePath().string())));
+        tls = trustingService(*service);
     }
 
     void registerConfirmSignInAndRestoreOnTheNextStart()

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -65,6 +66,11 @@ StubHttpServer::Reply StubHttpServer::Reply::hang()
 StubHttpServer::Reply StubHttpServer::Reply::close()
 {
     return {Action::Close, 0, {}, {}};
+}
+
+StubHttpServer::Reply StubHttpServer::Reply::trickle(std::chrono::milliseconds interval)
+{
+    return {Action::Trickle, 200, {{"Content-Type", "text/plain; charset=utf-8"}}, {}, interval};
 }
 
 QByteArray StubHttpServer::Request::header(const QByteArray &name) const
@@ -144,6 +150,9 @@ void StubHttpServer::answer(QTcpSocket *socket, const Request &request)
     case Reply::Action::Close:
         socket->abort();
         return;
+    case Reply::Action::Trickle:
+        trickle(socket, reply.interval);
+        return;
     case Reply::Action::Respond:
         break;
     }
@@ -155,4 +164,12 @@ void StubHttpServer::answer(QTcpSocket *socket, const Request &request)
     response += reply.body;
     socket->write(response);
     socket->disconnectFromHost();
+}
+
+void StubHttpServer::trickle(QTcpSocket *socket, std::chrono::milliseconds interval)
+{
+    socket->write("HTTP/1.1 200 Scripted\r\nContent-Length: 1000000\r\n\r\n");
+    auto *drip = new QTimer(socket);
+    connect(drip, &QTimer::timeout, socket, [socket] { socket->write("0"); });
+    drip->start(interval);
 }

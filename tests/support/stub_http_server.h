@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <chrono>
 #include <utility>
 
 // A scripted HTTP/1.1 server on a loopback port, for tests that need exact replies: odd
@@ -22,12 +23,13 @@ public:
 
     struct Reply
     {
-        enum class Action { Respond, Hang, Close };
+        enum class Action { Respond, Hang, Close, Trickle };
 
         Action action = Action::Respond;
         int status = 200;
         QList<Header> headers;
         QByteArray body;
+        std::chrono::milliseconds interval{};
 
         static Reply json(int status, const QJsonValue &body);
         static Reply text(int status, const QByteArray &body);
@@ -35,6 +37,8 @@ public:
         static Reply hang();
         // Drops the connection without a reply.
         static Reply close();
+        // Starts a long reply and sends one byte of its body every interval, never finishing.
+        static Reply trickle(std::chrono::milliseconds interval);
     };
 
     struct Request
@@ -68,6 +72,7 @@ protected:
 private:
     void serve(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
+    static void trickle(QTcpSocket *socket, std::chrono::milliseconds interval);
 
     QTcpServer *m_listener;
     QHash<QString, Reply> m_script;

@@ -1,45 +1,48 @@
 #include "core/device/network_info_service.h"
 
+#include "core/network/reply_watchdog.h"
+
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QScopedPointer>
-#include <QUrlQuery>
+#include <QTimer>
 
+#include <optional>
 
 namespace {
 
-// Connecting and each wait for more of the reply are bounded alike: Qt's transfer time-out
-// restarts whenever data moves.
-constexpr int requestTimeoutMs = 8000;
+using Network = std::shared_ptr<QNetworkAccessManager>;
 
-} // namespace
-
-const Provider<QString> ipAddressProvider("ipAddressProvider", [](AppScope &) -> std::unique_ptr<QString> {
-    throw NotImplementedError("Az ipAddressProvider-t a main()-ben override-olni kell.");
-});
-
-NetworkInfoService::NetworkInfoService(QUrl jsonEchoUrl, QUrl textEchoUrl)
-    : m_jsonEchoUrl(std::move(jsonEchoUrl))
-    , m_textEchoUrl(std::move(textEchoUrl))
+// A time-out ends a reply from inside the network stack's own call, and whoever awaited the
+// reply resumes there and may drop the last owner of the manager. Deleting the manager only
+// once control is back in the event loop keeps that call's objects alive until it returns.
+Network createNetwork()
 {
+    return Network(new QNetworkAccessManager, [](QNetworkAccessManager *network) { network->deleteLater(); });
 }
 
-QCoro::Task<QString> NetworkInfoService::fetchPublicIp()
+// The body of a 2xx reply; absent on any failure.
+QCoro::Task<std::optional<QByteArray>> get(Network network, QUrl url, TransferTimeouts timeouts)
 {
-    if (std::optional<QString> address = co_await askJsonEcho())
-        co_return *address;
-    if (std::optional<QString> address = co_await askTextEcho())
-        co_return *address;
-    co_return QStringLiteral("0.0.0.0");
+    const QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(network->get(QNetworkRequest(url)));
+    new ReplyWatchdog(reply.get(), timeouts);
+    // The watchdog's receive limit restarts whenever a byte arrives; a peer that trickles
+    // its reply is cut off here.
+    QTimer::singleShot(timeouts.connect + timeouts.receive, reply.get(), &QNetworkReply::abort);
+    co_await reply.get();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+        co_return std::nullopt;
+    co_return reply->readAll();
 }
 
-QCoro::Task<std::optional<QString>> NetworkInfoService::askJsonEcho()
+QCoro::Task<std::optional<QString>> askJsonEcho(Network network, QUrl url, TransferTimeouts timeouts)
 {
-    QUrl url = m_jsonEchoUrl;
     url.setQuery(QStringLiteral("format=json"));
-    const std::optional<QByteArray> body = co_await get(url);
+    const std::optional<QByteArray> body = co_await get(std::move(network), url, timeouts);
     if (!body)
         co_return std::nullopt;
     const QJsonValue ip = QJsonDocument::fromJson(*body).object().value(QLatin1StringView("ip"));
@@ -49,9 +52,9 @@ QCoro::Task<std::optional<QString>> NetworkInfoService::askJsonEcho()
     co_return ip.toString();
 }
 
-QCoro::Task<std::optional<QString>> NetworkInfoService::askTextEcho()
+QCoro::Task<std::optional<QString>> askTextEcho(Network network, QUrl url, TransferTimeouts timeouts)
 {
-    const std::optional<QByteArray> body = co_await get(m_textEchoUrl);
+    const std::optional<QByteArray> body = co_await get(std::move(network), std::move(url), timeouts);
     if (!body)
         co_return std::nullopt;
     const QString address = QString::fromUtf8(*body).trimmed();
@@ -60,13 +63,30 @@ QCoro::Task<std::optional<QString>> NetworkInfoService::askTextEcho()
     co_return address;
 }
 
-QCoro::Task<std::optional<QByteArray>> NetworkInfoService::get(QUrl url)
+QCoro::Task<QString> lookUpPublicIp(Network network, QUrl jsonEchoUrl, QUrl textEchoUrl, TransferTimeouts timeouts)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(requestTimeoutMs);
-    const QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(co_await m_network.get(request));
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
-        co_return std::nullopt;
-    co_return reply->readAll();
+    if (std::optional<QString> address = co_await askJsonEcho(network, std::move(jsonEchoUrl), timeouts))
+        co_return *address;
+    if (std::optional<QString> address = co_await askTextEcho(network, std::move(textEchoUrl), timeouts))
+        co_return *address;
+    co_return QStringLiteral("0.0.0.0");
+}
+
+} // namespace
+
+const Provider<QString> ipAddressProvider("ipAddressProvider", [](AppScope &) -> std::unique_ptr<QString> {
+    throw NotImplementedError("Az ipAddressProvider-t a main()-ben override-olni kell.");
+});
+
+NetworkInfoService::NetworkInfoService(QUrl jsonEchoUrl, QUrl textEchoUrl, TransferTimeouts timeouts)
+    : m_network(createNetwork())
+    , m_jsonEchoUrl(std::move(jsonEchoUrl))
+    , m_textEchoUrl(std::move(textEchoUrl))
+    , m_timeouts(timeouts)
+{
+}
+
+QCoro::Task<QString> NetworkInfoService::fetchPublicIp() const
+{
+    return lookUpPublicIp(m_network, m_jsonEchoUrl, m_textEchoUrl, m_timeouts);
 }

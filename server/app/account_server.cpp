@@ -4,6 +4,7 @@
 #include "app/tls_files.h"
 #include "core/private_files.h"
 #include "http/error_replies.h"
+#include "net/guarded_http_server.h"
 
 #include <arpa/inet.h>
 
@@ -14,19 +15,15 @@
 namespace obralin::server {
 namespace {
 
-constexpr std::size_t maximumBodyBytes = 64 * 1024;
-
 std::unique_ptr<httplib::Server> createHttpServer(const ServerOptions &options, const Clock &clock)
 {
     createPrivateDirectory(options.dataDirectory);
-    if (!options.tls)
-        return std::make_unique<httplib::Server>();
-    const TlsFiles files = TlsFiles::ensure(options.dataDirectory / "tls", clock);
-    auto server = std::make_unique<httplib::SSLServer>(files.serverCertificate.c_str(), files.serverKey.c_str());
-    if (!server->is_valid())
-        throw std::runtime_error("the TLS certificate in " + files.serverCertificate.parent_path().string()
-                                 + " cannot be used");
-    return server;
+    std::unique_ptr<TlsContext> tls;
+    if (options.tls) {
+        const TlsFiles files = TlsFiles::ensure(options.dataDirectory / "tls", clock);
+        tls = std::make_unique<TlsContext>(files.serverCertificate, files.serverKey);
+    }
+    return std::make_unique<GuardedHttpServer>(std::move(tls), ConnectionLimits{});
 }
 
 int bindPort(httplib::Server &server, const ServerOptions &options)
@@ -80,7 +77,6 @@ AccountServer::AccountServer(const ServerOptions &options, const Clock &clock)
     , sessionRoutes_(sessions_, authenticator_, clock)
     , linkRoutes_(linkTokens_, users_, hasher_, clock)
 {
-    http_->set_payload_max_length(maximumBodyBytes);
     installErrorReplies(*http_);
     authRoutes_.registerOn(*http_);
     profileRoutes_.registerOn(*http_);

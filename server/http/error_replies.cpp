@@ -2,24 +2,13 @@
 
 #include "http/api_error.h"
 #include "http/replies.h"
+#include "http/status_text.h"
 #include "http/validation_error.h"
 
 #include <iostream>
 
 namespace obralin::server {
 namespace {
-
-std::string_view describeStatus(int status)
-{
-    switch (status) {
-    case 400: return "Bad request";
-    case 404: return "Not Found";
-    case 413: return "Request body too large";
-    case 414: return "Request URI too long";
-    case 416: return "Range not satisfiable";
-    default: return status < 500 ? "Request refused" : "Internal server error";
-    }
-}
 
 void replyToException(const httplib::Request &request, httplib::Response &response, std::exception_ptr exception)
 {
@@ -33,9 +22,9 @@ void replyToException(const httplib::Request &request, httplib::Response &respon
         replyJson(response, 422, {{"detail", error.issues()}});
     } catch (const std::exception &error) {
         std::cerr << "error in " << request.method << ' ' << request.path << ": " << error.what() << std::endl;
-        replyDetail(response, 500, describeStatus(500));
+        replyDetail(response, 500, statusText(500));
     } catch (...) {
-        replyDetail(response, 500, describeStatus(500));
+        replyDetail(response, 500, statusText(500));
     }
 }
 
@@ -50,7 +39,7 @@ void installErrorReplies(httplib::Server &server)
         [](const httplib::Request &, httplib::Response &response) {
             if (!response.body.empty())
                 return httplib::Server::HandlerResponse::Unhandled;
-            replyDetail(response, response.status, describeStatus(response.status));
+            replyDetail(response, response.status, statusText(response.status));
             return httplib::Server::HandlerResponse::Handled;
         }));
 }

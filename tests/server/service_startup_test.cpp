@@ -1,4 +1,5 @@
 #include "local_account_service.h"
+#include "raw_connection.h"
 #include "service_client.h"
 
 #include "core/private_files.h"
@@ -54,6 +55,20 @@ TEST(ServiceStartup, KeepsItsKeysPrivateAndReusesTheCaOnRestart)
     EXPECT_EQ(server::readFile(service.caCertificatePath()), ca);
     EXPECT_EQ(server::readFile(service.dataDir() / "jwt_secret"), jwtSecret);
     EXPECT_EQ(ServiceClient(service).get("/ip-echo/text").status, 200) << "the reused certificate still verifies";
+}
+
+TEST(ServiceStartup, StartsAgainAtOnceAfterClosingConnections)
+{
+    LocalAccountService service;
+    // The service closes these connections first, so they linger on its port in TIME_WAIT.
+    for (int i = 0; i < 3; ++i) {
+        RawConnection connection(service.port());
+        ASSERT_TRUE(connection.startTls(service.caCertificatePath()));
+        connection.send("GET /ip-echo/text HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+        EXPECT_TRUE(connection.receiveUntilClosed(std::chrono::seconds(30)).starts_with("HTTP/1.1 200"));
+    }
+    service.restart();
+    EXPECT_EQ(ServiceClient(service).get("/ip-echo/text").status, 200);
 }
 
 TEST(ServiceStartup, CertificateHoldsForLocalhostToo)

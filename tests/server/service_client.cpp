@@ -3,6 +3,11 @@
 #include <stdexcept>
 
 namespace obralin::testing {
+namespace {
+
+constexpr std::chrono::seconds replyTimeout{60};
+
+} // namespace
 
 std::string Reply::header(const std::string &name) const
 {
@@ -53,6 +58,10 @@ Reply ServiceClient::submitForm(const std::string &link, const httplib::Params &
 httplib::Client ServiceClient::connect() const
 {
     httplib::Client client(service_.baseUrl());
+    // Replies wait for password hashing, which a loaded machine makes slow; how long they take is
+    // not what these tests check, so the library's five seconds must not fail them.
+    client.set_read_timeout(replyTimeout);
+    client.set_write_timeout(replyTimeout);
     if (!service_.caCertificatePath().empty()) {
         client.set_ca_cert_path(service_.caCertificatePath().string());
         client.enable_server_certificate_verification(true);

@@ -3,6 +3,8 @@
 #include "app/shutdown_signals.h"
 #include "core/system_clock.h"
 
+#include <sys/stat.h>
+
 #include <iostream>
 #include <thread>
 
@@ -10,6 +12,9 @@ using namespace obralin::server;
 
 int main(int argc, char **argv)
 {
+    // Whatever the service creates (the database and its journal files among them) is its own.
+    ::umask(S_IRWXG | S_IRWXO);
+
     ServerOptions options;
     try {
         options = parseServerOptions({argv + 1, static_cast<std::size_t>(argc - 1)});

@@ -66,16 +66,18 @@ AccountServer::AccountServer(const ServerOptions &options, const Clock &clock)
     , linkTokens_(database_)
     , secretBox_(loadOrCreateKeyFile(options.dataDirectory / "encryption_key"))
     , tokens_(jwtSecret(options))
-    , throttle_(clock)
+    , passwordGuesses_(clock)
+    , codeGuesses_(clock)
+    , resetRequests_(clock)
     , outbox_(options.effectiveOutboxDirectory(), clock)
     , mailer_(linkTokens_, outbox_, clock, baseUrl_)
     , authenticator_(tokens_, sessions_, users_, clock)
-    , authRoutes_({users_, sessions_, hasher_, tokens_, throttle_, mailer_, authenticator_, clock,
-                   options.tokenLifetime})
-    , profileRoutes_(users_, hasher_, mailer_, authenticator_)
-    , twoFactorRoutes_(users_, secretBox_, authenticator_, clock)
+    , authRoutes_({users_, sessions_, hasher_, tokens_, passwordGuesses_, resetRequests_, mailer_, authenticator_,
+                   clock, options.tokenLifetime})
+    , profileRoutes_(users_, sessions_, hasher_, passwordGuesses_, mailer_, authenticator_)
+    , twoFactorRoutes_(users_, hasher_, secretBox_, codeGuesses_, authenticator_, clock)
     , sessionRoutes_(sessions_, authenticator_, clock)
-    , linkRoutes_(linkTokens_, users_, hasher_, clock)
+    , linkRoutes_(linkTokens_, users_, sessions_, hasher_, clock)
 {
     installErrorReplies(*http_);
     authRoutes_.registerOn(*http_);

@@ -2,7 +2,7 @@
 
 #include "app/server_options.h"
 #include "auth/authenticator.h"
-#include "auth/sign_in_throttle.h"
+#include "auth/attempt_throttle.h"
 #include "crypto/jwt_codec.h"
 #include "crypto/password_hasher.h"
 #include "crypto/secret_box.h"
@@ -53,7 +53,9 @@ private:
     PasswordHasher hasher_;
     SecretBox secretBox_;
     JwtCodec tokens_;
-    SignInThrottle throttle_;
+    AttemptThrottle passwordGuesses_;
+    AttemptThrottle codeGuesses_;
+    AttemptThrottle resetRequests_;
     Outbox outbox_;
     AccountMailer mailer_;
     Authenticator authenticator_;

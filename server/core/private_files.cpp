@@ -53,10 +53,14 @@ std::string readFile(const std::filesystem::path &path)
 
 void createPrivateDirectory(const std::filesystem::path &path)
 {
-    if (std::filesystem::exists(path))
-        return;
+    using std::filesystem::perms;
     std::filesystem::create_directories(path);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    // Also when it was there already, perhaps made under a laxer umask.
+    std::filesystem::permissions(path, perms::owner_all);
+    for (const auto &entry : std::filesystem::directory_iterator(path))
+        if (!entry.is_symlink())
+            std::filesystem::permissions(entry.path(), perms::group_all | perms::others_all,
+                                         std::filesystem::perm_options::remove);
 }
 
 } // namespace obralin::server

@@ -11,7 +11,8 @@ namespace obralin::server {
 void writeFileAtomically(const std::filesystem::path &path, std::string_view content,
                          std::filesystem::perms permissions);
 std::string readFile(const std::filesystem::path &path);
-// Creates the folder (and its parents) readable by the owner only, when it does not exist yet.
+// Creates the folder (and its parents) when it does not exist yet, and makes it and what is in it
+// readable by the owner only.
 void createPrivateDirectory(const std::filesystem::path &path);
 
 } // namespace obralin::server

@@ -9,7 +9,7 @@
 namespace obralin::server::recovery_codes {
 namespace {
 
-constexpr std::size_t randomBytesPerCode = 10; // 80 bits: 16 base32 characters
+constexpr std::size_t randomBytesPerCode = length * 5 / 8; // base32: five bits a character
 constexpr std::size_t groupLength = 4;
 
 } // namespace
@@ -27,11 +27,11 @@ std::vector<std::string> generate()
     return codes;
 }
 
-std::string hashOf(std::string_view typed)
+std::string normalized(std::string_view typed)
 {
-    std::string normalized = toLowerAscii(typed);
-    std::erase_if(normalized, [](char c) { return c == '-' || c == ' '; });
-    return sha256Hex(normalized);
+    std::string code = toLowerAscii(typed);
+    std::erase_if(code, [](char c) { return c == '-' || c == ' '; });
+    return code;
 }
 
 } // namespace obralin::server::recovery_codes

@@ -21,13 +21,15 @@ std::string Totp::codeAt(std::chrono::sys_seconds time) const
     return codeForCounter(counterAt(time));
 }
 
-bool Totp::accepts(std::string_view code, std::chrono::sys_seconds now) const
+std::optional<std::int64_t> Totp::matchingStep(std::string_view code, std::chrono::sys_seconds now) const
 {
     const std::int64_t counter = counterAt(now);
-    bool accepted = false;
+    std::optional<std::int64_t> match;
+    // Every neighbour is compared, so the time taken does not tell which one matched.
     for (std::int64_t offset = -1; offset <= 1; ++offset)
-        accepted = constantTimeEquals(asBytes(codeForCounter(counter + offset)), asBytes(code)) || accepted;
-    return accepted;
+        if (constantTimeEquals(asBytes(codeForCounter(counter + offset)), asBytes(code)))
+            match = counter + offset;
+    return match;
 }
 
 std::int64_t Totp::counterAt(std::chrono::sys_seconds time) const

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,9 @@ public:
 
     // Whole seconds since the epoch: the RFC's test times reach beyond what a nanosecond clock holds.
     std::string codeAt(std::chrono::sys_seconds time) const;
-    // Accepts the code of the current step and of the steps just before and after it,
-    // so a phone clock that is a little off still works.
-    bool accepts(std::string_view code, std::chrono::sys_seconds now) const;
+    // The step whose code `code` is, among the current step and the steps just before and after
+    // it (so a phone clock that is a little off still works); nullopt when it is none of theirs.
+    std::optional<std::int64_t> matchingStep(std::string_view code, std::chrono::sys_seconds now) const;
 
 private:
     std::int64_t counterAt(std::chrono::sys_seconds time) const;

@@ -5,6 +5,7 @@
 #include "crypto/base32.h"
 #include "crypto/primitives.h"
 #include "http/api_error.h"
+#include "http/attempt_gate.h"
 #include "http/replies.h"
 #include "http/request_fields.h"
 #include "http/route_handler.h"
@@ -20,20 +21,12 @@ std::string newSessionId()
     return toLowerAscii(base32Encode(randomBytes(sessionIdBytes)));
 }
 
-std::string describeWait(std::chrono::seconds wait)
-{
-    if (wait < std::chrono::minutes{1})
-        return std::to_string(wait.count()) + (wait.count() == 1 ? " second" : " seconds");
-    const auto minutes = std::chrono::ceil<std::chrono::minutes>(wait).count();
-    return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
-}
-
 // The body's "device_data" first; the device headers every request carries fill the gaps.
 DeviceDescription describeDevice(const RequestFields &fields, const httplib::Request &request)
 {
     DeviceDescription device = fields.deviceData("device_data");
     const auto fillFromHeader = [&](std::optional<std::string> &field, const char *header) {
-        const std::string value = trimmed(request.get_header_value(header));
+        const std::string value = trimmed(headerText(request.get_header_value(header)));
         if (!field && !value.empty() && value != "unknown")
             field = value;
     };
@@ -91,19 +84,16 @@ void AuthRoutes::login(const httplib::Request &request, httplib::Response &respo
     const std::string password = fields.text("password");
     fields.finish();
 
-    const std::string peer = peerAddress(request);
-    if (const auto wait = deps_.throttle.retryAfter(email, peer))
-        throw ApiError(429, "Too many failed sign-in attempts. Try again in " + describeWait(*wait) + ".",
-                       {{"Retry-After", std::to_string(wait->count())}});
-
+    admitAttempt(deps_.passwordGuesses, email, request, "Too many failed sign-in attempts");
     const auto user = deps_.users.findByEmail(email);
-    if (!user || !deps_.hasher.verify(user->passwordHash, password)) {
-        deps_.throttle.recordFailure(email, peer);
+    const bool passwordMatches = user ? deps_.hasher.verify(user->passwordHash, password)
+                                      : deps_.hasher.verifyWithoutAccount(password);
+    if (!passwordMatches) {
         // No text of the service's own: the client words a refused sign-in in the user's language.
         replyJson(response, 401, nlohmann::json::object());
         return;
     }
-    deps_.throttle.recordSuccess(email);
+    forgiveAttempt(deps_.passwordGuesses, email, request);
     if (!user->emailConfirmed) {
         // The client has no way to ask for the link again, so a sign-in attempt sends a fresh one.
         deps_.mailer.sendAddressConfirmation(*user);
@@ -116,7 +106,7 @@ void AuthRoutes::login(const httplib::Request &request, httplib::Response &respo
                                 clientAddress(fields, request), now,      now,
                                 now + deps_.tokenLifetime};
     deps_.sessions.add(session);
-    replyJson(response, 200,
+    replySecretJson(response, 200,
               {{"access_token", deps_.tokens.issue({user->id, session.id, now, session.expiresAt})},
                {"token_type", "bearer"}});
 }
@@ -127,6 +117,8 @@ void AuthRoutes::forgotPassword(const httplib::Request &request, httplib::Respon
     const std::string email = fields.email("email");
     fields.finish();
 
+    // Each request may write a message, so each one counts, not only failures.
+    admitAttempt(deps_.resetRequests, email, request, "Too many password reset requests");
     if (const auto user = deps_.users.findByEmail(email))
         deps_.mailer.sendPasswordReset(*user);
     // The same answer either way: nobody learns from it whether an address has an account.

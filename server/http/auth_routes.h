@@ -1,7 +1,7 @@
 #pragma once
 
 #include "auth/authenticator.h"
-#include "auth/sign_in_throttle.h"
+#include "auth/attempt_throttle.h"
 #include "crypto/password_hasher.h"
 #include "mail/account_mailer.h"
 
@@ -17,7 +17,9 @@ public:
         SessionStore &sessions;
         const PasswordHasher &hasher;
         const JwtCodec &tokens;
-        SignInThrottle &throttle;
+        // Wrong passwords count together wherever the password is asked for.
+        AttemptThrottle &passwordGuesses;
+        AttemptThrottle &resetRequests;
         AccountMailer &mailer;
         const Authenticator &authenticator;
         const Clock &clock;

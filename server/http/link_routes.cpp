@@ -35,9 +35,11 @@ void replyResetForm(httplib::Response &response, int status, const httplib::Requ
 
 } // namespace
 
-LinkRoutes::LinkRoutes(LinkTokenStore &tokens, UserStore &users, const PasswordHasher &hasher, const Clock &clock)
+LinkRoutes::LinkRoutes(LinkTokenStore &tokens, UserStore &users, SessionStore &sessions,
+                       const PasswordHasher &hasher, const Clock &clock)
     : tokens_(tokens)
     , users_(users)
+    , sessions_(sessions)
     , hasher_(hasher)
     , clock_(clock)
 {
@@ -92,6 +94,8 @@ void LinkRoutes::resetPassword(const httplib::Request &request, httplib::Respons
     if (!grant)
         return replyDeadLink(response);
     users_.setPasswordHash(grant->userId, hasher_.hash(password));
+    // A reset is for a password that is lost, or known to someone else: every session ends.
+    sessions_.revokeAll(grant->userId);
     replyPage(response, 200, "Password changed", "<p>You can sign in to Obralin with your new password now.</p>");
 }
 

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "crypto/password_hasher.h"
 #include "storage/link_token_store.h"
+#include "storage/session_store.h"
 #include "storage/user_store.h"
 
 #include <httplib.h>
@@ -12,7 +13,8 @@ namespace obralin::server {
 // The pages behind the links in the outbox: they are opened in a browser, so they answer in HTML.
 class LinkRoutes {
 public:
-    LinkRoutes(LinkTokenStore &tokens, UserStore &users, const PasswordHasher &hasher, const Clock &clock);
+    LinkRoutes(LinkTokenStore &tokens, UserStore &users, SessionStore &sessions, const PasswordHasher &hasher,
+               const Clock &clock);
 
     void registerOn(httplib::Server &server);
 
@@ -26,6 +28,7 @@ private:
 
     LinkTokenStore &tokens_;
     UserStore &users_;
+    SessionStore &sessions_;
     const PasswordHasher &hasher_;
     const Clock &clock_;
 };

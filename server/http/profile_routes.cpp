@@ -1,6 +1,7 @@
 #include "http/profile_routes.h"
 
 #include "http/api_error.h"
+#include "http/attempt_gate.h"
 #include "http/replies.h"
 #include "http/request_fields.h"
 #include "http/route_handler.h"
@@ -8,10 +9,13 @@
 
 namespace obralin::server {
 
-ProfileRoutes::ProfileRoutes(UserStore &users, const PasswordHasher &hasher, AccountMailer &mailer,
+ProfileRoutes::ProfileRoutes(UserStore &users, SessionStore &sessions, const PasswordHasher &hasher,
+                             AttemptThrottle &passwordGuesses, AccountMailer &mailer,
                              const Authenticator &authenticator)
     : users_(users)
+    , sessions_(sessions)
     , hasher_(hasher)
+    , passwordGuesses_(passwordGuesses)
     , mailer_(mailer)
     , authenticator_(authenticator)
 {
@@ -37,14 +41,16 @@ void ProfileRoutes::rename(const httplib::Request &request, httplib::Response &r
 
 void ProfileRoutes::changePassword(const httplib::Request &request, httplib::Response &response)
 {
-    const UserRecord user = authenticator_.require(request).user;
+    const AuthenticatedSession caller = authenticator_.require(request);
     RequestFields fields(request.body);
     const std::string currentPassword = fields.text("current_password");
     const std::string newPassword = fields.newPassword("new_password");
     fields.finish();
 
-    requireCurrentPassword(user, currentPassword);
-    users_.setPasswordHash(user.id, hasher_.hash(newPassword));
+    requireCurrentPassword(request, caller.user, currentPassword);
+    users_.setPasswordHash(caller.user.id, hasher_.hash(newPassword));
+    // Whoever else knew the old password is signed out; the device that changed it stays.
+    sessions_.revokeAllExcept(caller.sessionId, caller.user.id);
     replyJson(response, 200, {{"message", "Password changed."}});
 }
 
@@ -56,7 +62,7 @@ void ProfileRoutes::changeEmail(const httplib::Request &request, httplib::Respon
     const std::string currentPassword = fields.text("current_password");
     fields.finish();
 
-    requireCurrentPassword(user, currentPassword);
+    requireCurrentPassword(request, user, currentPassword);
     if (newEmail == user.email)
         throw ApiError(400, "This is already the e-mail address of your account.");
     if (users_.findByEmail(newEmail))
@@ -66,10 +72,13 @@ void ProfileRoutes::changeEmail(const httplib::Request &request, httplib::Respon
     replyJson(response, 202, {{"message", "We have sent a confirmation link to the new address."}});
 }
 
-void ProfileRoutes::requireCurrentPassword(const UserRecord &user, const std::string &password) const
+void ProfileRoutes::requireCurrentPassword(const httplib::Request &request, const UserRecord &user,
+                                           const std::string &password)
 {
+    admitAttempt(passwordGuesses_, user.email, request, "Too many wrong passwords");
     if (!hasher_.verify(user.passwordHash, password))
         throw ApiError(400, "The current password is incorrect.");
+    forgiveAttempt(passwordGuesses_, user.email, request);
 }
 
 } // namespace obralin::server

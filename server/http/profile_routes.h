@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auth/attempt_throttle.h"
 #include "auth/authenticator.h"
 #include "crypto/password_hasher.h"
 #include "mail/account_mailer.h"
@@ -11,8 +12,8 @@ namespace obralin::server {
 // The signed-in user's name, password and e-mail address.
 class ProfileRoutes {
 public:
-    ProfileRoutes(UserStore &users, const PasswordHasher &hasher, AccountMailer &mailer,
-                  const Authenticator &authenticator);
+    ProfileRoutes(UserStore &users, SessionStore &sessions, const PasswordHasher &hasher,
+                  AttemptThrottle &passwordGuesses, AccountMailer &mailer, const Authenticator &authenticator);
 
     void registerOn(httplib::Server &server);
 
@@ -21,10 +22,13 @@ private:
     void changePassword(const httplib::Request &request, httplib::Response &response);
     void changeEmail(const httplib::Request &request, httplib::Response &response);
     // A wrong current password is 400: 401 would tell the client that its token is no good.
-    void requireCurrentPassword(const UserRecord &user, const std::string &password) const;
+    void requireCurrentPassword(const httplib::Request &request, const UserRecord &user,
+                                const std::string &password);
 
     UserStore &users_;
+    SessionStore &sessions_;
     const PasswordHasher &hasher_;
+    AttemptThrottle &passwordGuesses_;
     AccountMailer &mailer_;
     const Authenticator &authenticator_;
 };

@@ -10,6 +10,12 @@ void replyJson(httplib::Response &response, int status, const nlohmann::json &bo
     response.set_content(body.dump(), "application/json");
 }
 
+void replySecretJson(httplib::Response &response, int status, const nlohmann::json &body)
+{
+    replyJson(response, status, body);
+    response.set_header("Cache-Control", "no-store");
+}
+
 void replyDetail(httplib::Response &response, int status, std::string_view detail)
 {
     replyJson(response, status, {{"detail", detail}});
@@ -26,7 +32,7 @@ void replyPage(httplib::Response &response, int status, std::string_view title, 
           "box-sizing:border-box}.error{color:#c62828}</style>\n</head>\n<body>\n<h1>"
         + escapedTitle + "</h1>\n" + std::string(bodyHtml) + "\n</body>\n</html>\n";
     response.status = status;
-    response.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
+    response.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
     response.set_content(page, "text/html; charset=utf-8");
 }
 

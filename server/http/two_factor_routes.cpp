@@ -5,6 +5,7 @@
 #include "crypto/recovery_codes.h"
 #include "crypto/totp.h"
 #include "http/api_error.h"
+#include "http/attempt_gate.h"
 #include "http/replies.h"
 #include "http/request_fields.h"
 #include "http/route_handler.h"
@@ -25,10 +26,12 @@ std::string otpauthUri(const std::string &email, const std::string &secret)
 
 } // namespace
 
-TwoFactorRoutes::TwoFactorRoutes(UserStore &users, const SecretBox &secretBox, const Authenticator &authenticator,
-                                 const Clock &clock)
+TwoFactorRoutes::TwoFactorRoutes(UserStore &users, const PasswordHasher &hasher, const SecretBox &secretBox,
+                                 AttemptThrottle &codeGuesses, const Authenticator &authenticator, const Clock &clock)
     : users_(users)
+    , hasher_(hasher)
     , secretBox_(secretBox)
+    , codeGuesses_(codeGuesses)
     , authenticator_(authenticator)
     , clock_(clock)
 {
@@ -50,7 +53,7 @@ void TwoFactorRoutes::setup(const httplib::Request &request, httplib::Response &
     const Bytes secret = randomBytes(secretBytes);
     users_.setPendingTotpSecret(user.id, secretBox_.seal(secret));
     const std::string encoded = base32Encode(secret);
-    replyJson(response, 200, {{"secret", encoded}, {"otpauth_uri", otpauthUri(user.email, encoded)}});
+    replySecretJson(response, 200, {{"secret", encoded}, {"otpauth_uri", otpauthUri(user.email, encoded)}});
 }
 
 void TwoFactorRoutes::enable(const httplib::Request &request, httplib::Response &response)
@@ -64,14 +67,14 @@ void TwoFactorRoutes::enable(const httplib::Request &request, httplib::Response 
         throw ApiError(400, "Two-factor authentication is already on.");
     if (!user.pendingTotpSecret)
         throw ApiError(400, "Start the two-factor setup first.");
-    if (!isCurrentCode(*user.pendingTotpSecret, code))
-        throw ApiError(400, "The code is not valid.");
+    requireCode(request, user, *user.pendingTotpSecret, code, false);
 
     const std::vector<std::string> codes = recovery_codes::generate();
     std::vector<std::string> hashes;
-    std::ranges::transform(codes, std::back_inserter(hashes), recovery_codes::hashOf);
+    std::ranges::transform(codes, std::back_inserter(hashes),
+                           [&](const std::string &recoveryCode) { return hasher_.hash(recovery_codes::normalized(recoveryCode)); });
     users_.enableTwoFactor(user.id, hashes);
-    replyJson(response, 200, {{"recovery_codes", codes}});
+    replySecretJson(response, 200, {{"recovery_codes", codes}});
 }
 
 void TwoFactorRoutes::disable(const httplib::Request &request, httplib::Response &response)
@@ -83,21 +86,44 @@ void TwoFactorRoutes::disable(const httplib::Request &request, httplib::Response
 
     if (!user.twoFactorEnabled())
         throw ApiError(400, "Two-factor authentication is not on.");
-    if (!isCurrentCode(*user.totpSecret, code) && !users_.consumeRecoveryCode(user.id, recovery_codes::hashOf(code)))
-        throw ApiError(400, "The code is not valid.");
+    requireCode(request, user, *user.totpSecret, code, true);
 
     users_.disableTwoFactor(user.id);
     replyJson(response, 200, {{"message", "Two-factor authentication is off."}});
 }
 
-bool TwoFactorRoutes::isCurrentCode(const std::string &sealedSecret, const std::string &code) const
+void TwoFactorRoutes::requireCode(const httplib::Request &request, const UserRecord &user,
+                                  const std::string &sealedSecret, const std::string &code, bool recoveryCodesToo)
+{
+    const std::string account = std::to_string(user.id);
+    admitAttempt(codeGuesses_, account, request, "Too many wrong codes");
+    if (!useOneTimeCode(user, sealedSecret, code) && !(recoveryCodesToo && useRecoveryCode(user, code)))
+        throw ApiError(400, "The code is not valid.");
+    forgiveAttempt(codeGuesses_, account, request);
+}
+
+bool TwoFactorRoutes::useOneTimeCode(const UserRecord &user, const std::string &sealedSecret, const std::string &code)
 {
     auto secret = secretBox_.open(sealedSecret);
     if (!secret)
         throw std::runtime_error("a two-factor secret cannot be decrypted: was the encryption key replaced?");
     std::string digits = code;
     std::erase(digits, ' ');
-    return Totp(std::move(*secret)).accepts(digits, std::chrono::floor<std::chrono::seconds>(clock_.now()));
+    const auto step =
+        Totp(std::move(*secret)).matchingStep(digits, std::chrono::floor<std::chrono::seconds>(clock_.now()));
+    return step && users_.claimTotpStep(user.id, *step);
+}
+
+bool TwoFactorRoutes::useRecoveryCode(const UserRecord &user, const std::string &code)
+{
+    const std::string normalized = recovery_codes::normalized(code);
+    // Anything else (a mistyped one-time code, say) is not worth a round of slow hashes.
+    if (normalized.size() != recovery_codes::length)
+        return false;
+    for (const std::string &hash : users_.recoveryCodeHashes(user.id))
+        if (hasher_.verify(hash, normalized))
+            return users_.consumeRecoveryCode(user.id, hash);
+    return false;
 }
 
 } // namespace obralin::server

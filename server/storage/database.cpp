@@ -1,9 +1,12 @@
 #include "storage/database.h"
 
+#include <array>
+
 namespace obralin::server {
 namespace {
 
 // Times are whole seconds since the Unix epoch. The e-mail addresses are stored lower-cased.
+// The first version of the schema; the steps below bring it up to date.
 constexpr const char *schema = R"sql(
 CREATE TABLE users (
     id                  INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -45,6 +48,13 @@ CREATE TABLE recovery_codes (
 PRAGMA user_version = 1;
 )sql";
 
+// upgrades[n - 1] brings a database of user_version n up to n + 1.
+constexpr std::array<const char *, 1> upgrades = {
+    // The time step of the last one-time code used; recovery codes are Argon2id hashes from here
+    // on, so the SHA-256 ones of before no longer match anything.
+    "ALTER TABLE users ADD COLUMN totp_last_step INTEGER; DELETE FROM recovery_codes; PRAGMA user_version = 2;",
+};
+
 } // namespace
 
 Database::Database(const std::filesystem::path &file)
@@ -58,12 +68,15 @@ Database::Database(const std::filesystem::path &file)
 void Database::migrate()
 {
     transact([](SqliteConnection &connection) {
-        const bool isNew = [&] {
-            auto version = connection.query("PRAGMA user_version");
-            return version.step() && version.integer(0) == 0;
-        }();
-        if (isNew)
+        const auto version = [&] {
+            auto row = connection.query("PRAGMA user_version");
+            return row.step() ? row.integer(0) : 0;
+        };
+        if (version() == 0)
             connection.execute(schema);
+        for (auto current = version(); current >= 1 && current <= static_cast<std::int64_t>(upgrades.size());
+             current = version())
+            connection.execute(upgrades[static_cast<std::size_t>(current - 1)]);
     });
 }
 

@@ -68,6 +68,13 @@ int SessionStore::revokeAllExcept(const std::string &keptSessionId, std::int64_t
     });
 }
 
+void SessionStore::revokeAll(std::int64_t userId)
+{
+    database_.transact([&](SqliteConnection &connection) {
+        connection.run("DELETE FROM sessions WHERE user_id = ?1", userId);
+    });
+}
+
 void SessionStore::purgeExpired(std::chrono::sys_seconds now)
 {
     database_.transact([&](SqliteConnection &connection) {

@@ -19,6 +19,7 @@ public:
     // False when the user has no such session.
     bool revoke(const std::string &sessionId, std::int64_t userId);
     int revokeAllExcept(const std::string &keptSessionId, std::int64_t userId);
+    void revokeAll(std::int64_t userId);
     void purgeExpired(std::chrono::sys_seconds now);
 
 private:

@@ -117,8 +117,30 @@ void UserStore::enableTwoFactor(std::int64_t id, const std::vector<std::string> 
 void UserStore::disableTwoFactor(std::int64_t id)
 {
     database_.transact([&](SqliteConnection &connection) {
-        connection.run("UPDATE users SET totp_secret = NULL, totp_pending_secret = NULL WHERE id = ?1", id);
+        connection.run(
+            "UPDATE users SET totp_secret = NULL, totp_pending_secret = NULL, totp_last_step = NULL WHERE id = ?1", id);
         connection.run("DELETE FROM recovery_codes WHERE user_id = ?1", id);
+    });
+}
+
+std::vector<std::string> UserStore::recoveryCodeHashes(std::int64_t id)
+{
+    return database_.transact([&](SqliteConnection &connection) {
+        auto row = connection.query("SELECT code_hash FROM recovery_codes WHERE user_id = ?1", id);
+        std::vector<std::string> hashes;
+        while (row.step())
+            hashes.push_back(row.text(0));
+        return hashes;
+    });
+}
+
+bool UserStore::claimTotpStep(std::int64_t id, std::int64_t step)
+{
+    return database_.transact([&](SqliteConnection &connection) {
+        return connection.run("UPDATE users SET totp_last_step = ?2 "
+                              "WHERE id = ?1 AND (totp_last_step IS NULL OR totp_last_step < ?2)",
+                              id, step)
+            == 1;
     });
 }
 

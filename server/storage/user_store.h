@@ -30,8 +30,12 @@ public:
     // Makes the pending secret the active one and replaces the recovery codes, in one step.
     void enableTwoFactor(std::int64_t id, const std::vector<std::string> &recoveryCodeHashes);
     void disableTwoFactor(std::int64_t id);
+    std::vector<std::string> recoveryCodeHashes(std::int64_t id);
     // Uses up the recovery code; false when the account has no such unused code.
     bool consumeRecoveryCode(std::int64_t id, const std::string &codeHash);
+    // Records that the one-time code of this time step has been used; false when it, or a later
+    // one, was used already, so a code works once.
+    bool claimTotpStep(std::int64_t id, std::int64_t step);
 
 private:
     std::optional<UserRecord> findOne(std::string_view condition, const auto &value);

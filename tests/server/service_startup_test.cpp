@@ -57,6 +57,29 @@ TEST(ServiceStartup, KeepsItsKeysPrivateAndReusesTheCaOnRestart)
     EXPECT_EQ(ServiceClient(service).get("/ip-echo/text").status, 200) << "the reused certificate still verifies";
 }
 
+TEST(ServiceStartup, KeepsTheDataFolderAndTheDatabasePrivateEvenWhenTheyWereNot)
+{
+    LocalAccountService service;
+    const auto data = service.dataDir();
+    const auto database = data / "obralin.sqlite3";
+    const auto expectPrivate = [&] {
+        EXPECT_EQ(permissionsOf(data), perms::owner_all);
+        for (const auto &file : {database, data / "obralin.sqlite3-wal", data / "obralin.sqlite3-shm"}) {
+            ASSERT_TRUE(std::filesystem::exists(file)) << file;
+            EXPECT_EQ(permissionsOf(file), perms::owner_read | perms::owner_write) << file;
+        }
+    };
+    expectPrivate();
+
+    // As a laxer umask, or an older version of the service, would have left them.
+    const perms laxFolder = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec;
+    const perms laxFile = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+    std::filesystem::permissions(data, laxFolder);
+    std::filesystem::permissions(database, laxFile);
+    service.restart();
+    expectPrivate();
+}
+
 TEST(ServiceStartup, StartsAgainAtOnceAfterClosingConnections)
 {
     LocalAccountService service;

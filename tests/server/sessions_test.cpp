@@ -1,4 +1,5 @@
 #include "crypto/jwt_codec.h"
+#include "raw_connection.h"
 #include "service_test.h"
 
 #include "core/private_files.h"
@@ -90,6 +91,49 @@ TEST_F(Sessions, RevokeOthersKeepsOnlyTheCaller)
     EXPECT_EQ(client.get("/auth/autologin", second).status, 401);
     EXPECT_EQ(client.get("/auth/autologin", current).status, 200);
     EXPECT_EQ(list(current).size(), 1u);
+}
+
+TEST_F(Sessions, PasswordChangeEndsEveryOtherSession)
+{
+    registerAndConfirm("changer@obralin.hu");
+    const std::string other = signIn("changer@obralin.hu");
+    const std::string caller = signIn("changer@obralin.hu");
+
+    expectStatus(client.post("/auth/change-password",
+                             {{"current_password", password}, {"new_password", "a brand new password"}}, caller),
+                 200);
+    EXPECT_EQ(client.get("/auth/autologin", other).status, 401);
+    EXPECT_EQ(client.get("/auth/autologin", caller).status, 200);
+}
+
+TEST_F(Sessions, PasswordResetEndsEverySession)
+{
+    registerAndConfirm("resetter@obralin.hu");
+    const std::string first = signIn("resetter@obralin.hu");
+    const std::string second = signIn("resetter@obralin.hu");
+
+    expectStatus(client.post("/auth/forgot-password", {{"email", "resetter@obralin.hu"}}), 202);
+    expectStatus(client.submitForm(newestLink("resetter@obralin.hu", LocalAccountService::MailKind::ResetPassword),
+                                   {{"password", "a brand new password"}}),
+                 200);
+    EXPECT_EQ(client.get("/auth/autologin", first).status, 401);
+    EXPECT_EQ(client.get("/auth/autologin", second).status, 401);
+}
+
+TEST_F(Sessions, ADeviceNameInLatin1IsStoredAsUtf8)
+{
+    registerAndConfirm("latin@obralin.hu");
+    const std::string body = nlohmann::json{{"email", "latin@obralin.hu"}, {"password", password}}.dump();
+    RawConnection connection(service.port());
+    ASSERT_TRUE(connection.startTls(service.caCertificatePath()));
+    connection.send("POST /auth/login HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n"
+                    "Content-Type: application/json\r\nX-Device-Model: Caf\xE9 G\xE9p\r\nContent-Length: "
+                    + std::to_string(body.size()) + "\r\n\r\n" + body);
+    const std::string reply = connection.receiveUntilClosed(std::chrono::seconds(30));
+    const nlohmann::json signedIn = nlohmann::json::parse(reply.substr(reply.find("\r\n\r\n") + 4));
+
+    const nlohmann::json sessions = list(signedIn.at("access_token"));
+    EXPECT_EQ(findCurrent(sessions).at("device"), "Caf\u00e9 G\u00e9p");
 }
 
 TEST_F(Sessions, UnusableTokensGet401)

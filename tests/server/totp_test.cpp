@@ -55,11 +55,12 @@ TEST(Totp, AcceptsTheNeighbouringStepsOnly)
 {
     const Totp totp(bytesOf(rfcSecret));
     const auto now = at(1111111111);
-    EXPECT_TRUE(totp.accepts(totp.codeAt(now), now));
-    EXPECT_TRUE(totp.accepts(totp.codeAt(now - 30s), now));
-    EXPECT_TRUE(totp.accepts(totp.codeAt(now + 30s), now));
-    EXPECT_FALSE(totp.accepts(totp.codeAt(now - 60s), now));
-    EXPECT_FALSE(totp.accepts(totp.codeAt(now + 60s), now));
+    const std::int64_t step = 1111111111 / 30;
+    EXPECT_EQ(totp.matchingStep(totp.codeAt(now), now), step);
+    EXPECT_EQ(totp.matchingStep(totp.codeAt(now - 30s), now), step - 1);
+    EXPECT_EQ(totp.matchingStep(totp.codeAt(now + 30s), now), step + 1);
+    EXPECT_EQ(totp.matchingStep(totp.codeAt(now - 60s), now), std::nullopt);
+    EXPECT_EQ(totp.matchingStep(totp.codeAt(now + 60s), now), std::nullopt);
 }
 
 TEST(Totp, RejectsCodesOfOtherShapes)
@@ -67,10 +68,10 @@ TEST(Totp, RejectsCodesOfOtherShapes)
     const Totp totp(bytesOf(rfcSecret));
     const auto now = at(59);
     const std::string code = totp.codeAt(now);
-    EXPECT_FALSE(totp.accepts("", now));
-    EXPECT_FALSE(totp.accepts(code + "0", now));
-    EXPECT_FALSE(totp.accepts(code.substr(1), now));
-    EXPECT_FALSE(totp.accepts(Totp(bytesOf(rfcSecret), 8).codeAt(now), now));
+    EXPECT_EQ(totp.matchingStep("", now), std::nullopt);
+    EXPECT_EQ(totp.matchingStep(code + "0", now), std::nullopt);
+    EXPECT_EQ(totp.matchingStep(code.substr(1), now), std::nullopt);
+    EXPECT_EQ(totp.matchingStep(Totp(bytesOf(rfcSecret), 8).codeAt(now), now), std::nullopt);
 }
 
 TEST(Base32, RoundTripsTheRfcSecret)

@@ -1,11 +1,15 @@
 #include "service_test.h"
 
+#include "storage/sqlite_connection.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 namespace obralin::testing {
 namespace {
+
+using namespace std::chrono_literals;
 
 class TwoFactor : public ServiceTest {
 protected:
@@ -75,10 +79,38 @@ TEST_F(TwoFactor, DisableWithACurrentCode)
 {
     const std::string secret = beginSetup();
     enableWith(secret);
-    EXPECT_EQ(client.post("/auth/2fa/disable", {{"code", LocalAccountService::totpCode(secret)}}, token).status, 200);
+    const std::string nextCode = LocalAccountService::totpCode(secret, std::chrono::system_clock::now() + 30s);
+    EXPECT_EQ(client.post("/auth/2fa/disable", {{"code", nextCode}}, token).status, 200);
     EXPECT_FALSE(isEnabled());
     EXPECT_EQ(client.post("/auth/2fa/disable", {{"code", LocalAccountService::totpCode(secret)}}, token).status, 400)
         << "nothing left to switch off";
+}
+
+TEST_F(TwoFactor, EachOneTimeCodeWorksOnce)
+{
+    const std::string secret = beginSetup();
+    const std::string code = LocalAccountService::totpCode(secret);
+    expectStatus(client.post("/auth/2fa/enable", {{"code", code}}, token), 200);
+
+    EXPECT_EQ(client.post("/auth/2fa/disable", {{"code", code}}, token).status, 400) << "the code that enabled it";
+    const std::string previousCode = LocalAccountService::totpCode(secret, std::chrono::system_clock::now() - 30s);
+    EXPECT_EQ(client.post("/auth/2fa/disable", {{"code", previousCode}}, token).status, 400)
+        << "nor an older one, though still within the window";
+    EXPECT_TRUE(isEnabled());
+}
+
+TEST_F(TwoFactor, RecoveryCodesAreStoredSaltedAndSlowlyHashed)
+{
+    const std::vector<std::string> codes = enableWith(beginSetup());
+    server::SqliteConnection database(service.dataDir() / "obralin.sqlite3");
+    auto row = database.query("SELECT code_hash FROM recovery_codes");
+    std::set<std::string> hashes;
+    while (row.step()) {
+        const std::string hash = row.text(0);
+        EXPECT_TRUE(hash.starts_with("$argon2id$")) << hash;
+        hashes.insert(hash);
+    }
+    EXPECT_EQ(hashes.size(), codes.size());
 }
 
 TEST_F(TwoFactor, SignInAsksForNoCode)

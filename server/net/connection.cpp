@@ -153,14 +153,13 @@ bool Connection::waitFor(short events, SteadyClock::time_point until) const
     for (;;) {
         if (stopping_())
             return false;
+        // Once past `until`, one look without waiting still tells whether the socket is ready.
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - SteadyClock::now());
-        if (left <= 0ms)
-            return false;
         pollfd entry{socket_, events, 0};
-        const int ready = ::poll(&entry, 1, static_cast<int>(std::min(left, waitSlice).count()));
+        const int ready = ::poll(&entry, 1, static_cast<int>(std::clamp(left, 0ms, waitSlice).count()));
         if (ready > 0)
             return (entry.revents & (events | POLLHUP | POLLERR)) != 0;
-        if (ready < 0 && errno != EINTR)
+        if ((ready < 0 && errno != EINTR) || left <= 0ms)
             return false;
     }
 }

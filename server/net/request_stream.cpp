@@ -13,9 +13,10 @@
 namespace obralin::server {
 namespace {
 
-using Address = int(int, sockaddr *, socklen_t *);
+// getpeername or getsockname.
+using NameLookup = int(int, sockaddr *, socklen_t *);
 
-void describeAddress(int socket, Address *lookUp, std::string &ip, int &port)
+void describeAddress(int socket, NameLookup *lookUp, std::string &ip, int &port)
 {
     sockaddr_storage address{};
     socklen_t length = sizeof address;

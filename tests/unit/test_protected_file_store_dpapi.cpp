@@ -17,8 +17,11 @@ public:
     std::optional<QByteArray> protect(const QByteArray &plain) const override { return run("protect", plain); }
     std::optional<QByteArray> unprotect(const QByteArray &protectedBytes) const override
     {
+        ++unprotectCalls;
         return run("unprotect", protectedBytes);
     }
+
+    mutable int unprotectCalls = 0;
 
     static std::optional<QByteArray> run(const char *operation, const QByteArray &input)
     {
@@ -103,8 +106,35 @@ private slots:
         file.write(bytes);
         file.close();
 
-        QVERIFY_THROWS_EXCEPTION(SecureStoreError, awaitTask(store.read(QStringLiteral("theme_mode"))));
+        // Found at the next start: the running store keeps what it wrote.
+        ProtectedFileStore nextRun(path, protector);
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, awaitTask(nextRun.read(QStringLiteral("theme_mode"))));
         QVERIFY(!QFile::exists(path));
+    }
+
+    void eachRunUnprotectsOnceAndReadsWhatTheLastOneWrote()
+    {
+        const QString path = folder.filePath(QStringLiteral("runs.dat"));
+        {
+            ProtectedFileStore first(path, protector);
+            awaitTask(first.write(QStringLiteral("device_id"), QStringLiteral("abc")));
+            awaitTask(first.write(QStringLiteral("access_token"), QStringLiteral("t1")));
+            awaitTask(first.write(QStringLiteral("locale_code"), QStringLiteral("hu")));
+        }
+        {
+            ProtectedFileStore second(path, protector);
+            protector->unprotectCalls = 0;
+            QCOMPARE(awaitTask(second.read(QStringLiteral("access_token"))), std::optional<QString>("t1"));
+            awaitTask(second.write(QStringLiteral("access_token"), QStringLiteral("t2")));
+            awaitTask(second.remove(QStringLiteral("locale_code")));
+            QCOMPARE(awaitTask(second.read(QStringLiteral("access_token"))), std::optional<QString>("t2"));
+            QCOMPARE(awaitTask(second.read(QStringLiteral("device_id"))), std::optional<QString>("abc"));
+            QCOMPARE(protector->unprotectCalls, 1);
+        }
+        ProtectedFileStore third(path, protector);
+        QCOMPARE(awaitTask(third.read(QStringLiteral("device_id"))), std::optional<QString>("abc"));
+        QCOMPARE(awaitTask(third.read(QStringLiteral("access_token"))), std::optional<QString>("t2"));
+        QCOMPARE(awaitTask(third.read(QStringLiteral("locale_code"))), std::nullopt);
     }
 };
 

@@ -15,24 +15,24 @@ ProtectedFileStore::ProtectedFileStore(QString filePath, std::shared_ptr<const D
 
 QCoro::Task<std::optional<QString>> ProtectedFileStore::read(QString key)
 {
-    const QMap<QString, QString> entries = load();
-    const auto found = entries.constFind(key);
-    co_return found == entries.cend() ? std::nullopt : std::optional(*found);
+    const QMap<QString, QString> &current = entries();
+    const auto found = current.constFind(key);
+    co_return found == current.cend() ? std::nullopt : std::optional(*found);
 }
 
 QCoro::Task<> ProtectedFileStore::write(QString key, QString value)
 {
-    QMap<QString, QString> entries = load();
-    entries.insert(key, value);
-    save(entries);
+    QMap<QString, QString> updated = entries();
+    updated.insert(key, value);
+    save(std::move(updated));
     co_return;
 }
 
 QCoro::Task<> ProtectedFileStore::remove(QString key)
 {
-    QMap<QString, QString> entries = load();
-    if (entries.remove(key) > 0)
-        save(entries);
+    QMap<QString, QString> updated = entries();
+    if (updated.remove(key) > 0)
+        save(std::move(updated));
     co_return;
 }
 
@@ -56,6 +56,13 @@ std::optional<QMap<QString, QString>> ProtectedFileStore::decode(const QByteArra
     return entries;
 }
 
+const QMap<QString, QString> &ProtectedFileStore::entries()
+{
+    if (!m_entries)
+        m_entries = load();
+    return *m_entries;
+}
+
 QMap<QString, QString> ProtectedFileStore::load() const
 {
     QFile file(m_filePath);
@@ -75,7 +82,7 @@ QMap<QString, QString> ProtectedFileStore::load() const
     return *std::move(entries);
 }
 
-void ProtectedFileStore::save(const QMap<QString, QString> &entries) const
+void ProtectedFileStore::save(QMap<QString, QString> entries)
 {
     const std::optional<QByteArray> protectedBytes = m_protector->protect(encode(entries));
     if (!protectedBytes)
@@ -85,4 +92,6 @@ void ProtectedFileStore::save(const QMap<QString, QString> &entries) const
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(*protectedBytes) != protectedBytes->size() || !file.commit())
         throw SecureStoreError("cannot write the store file");
+    // Only now: a failed write left the old file, which the kept entries still describe.
+    m_entries = std::move(entries);
 }

@@ -11,10 +11,16 @@
 
 #include "await_task.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -31,6 +37,44 @@ public:
 
     bool dark = false;
 };
+
+// A shown window of styled widgets that counts how often the application restyles it.
+class ShownWindow : public QWidget
+{
+public:
+    ShownWindow()
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(m_button);
+        layout->addWidget(new QLineEdit);
+        resize(320, 240);
+        m_button->installEventFilter(this);
+        show();
+    }
+
+    int restylesOf(const std::function<void()> &change)
+    {
+        m_restyles = 0;
+        change();
+        return m_restyles;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++m_restyles;
+        return false;
+    }
+
+private:
+    QPushButton *m_button = new QPushButton(QStringLiteral("Button"));
+    int m_restyles = 0;
+};
+
+enum class WindowEnd { Closed, Resized, Destroyed };
+
+const QString fadePicture = QStringLiteral("themeFadePicture");
 
 } // namespace
 
@@ -58,11 +102,6 @@ private:
         return scope->read(themeFollowerProvider);
     }
 
-    static bool isInBetween(const AppPalette &palette)
-    {
-        return palette != AppPalette::light() && palette != AppPalette::dark();
-    }
-
 private slots:
     void initTestCase() { QVERIFY(AppFonts::load()); }
 
@@ -87,34 +126,101 @@ private slots:
         QCOMPARE(QApplication::palette().color(QPalette::Window), AppPalette::light().background);
     }
 
-    void changeAnimatesThroughInBetweenPalettesAndEndsExactly()
+    void changeRestylesOnceAndFadesTheFormerLookOut_data()
     {
-        ThemeTransition transition;
-        QList<AppPalette> seen;
-        QTimer sampler;
-        connect(&sampler, &QTimer::timeout, this, [&] { seen.append(appColors()); });
-        sampler.start(10);
+        QTest::addColumn<QList<bool>>("darkTargets");
+        QTest::newRow("one change") << QList<bool>{true};
+        QTest::newRow("change of mind") << QList<bool>{true, false};
+        QTest::newRow("back and forth") << QList<bool>{true, false, true};
+    }
 
+    void changeRestylesOnceAndFadesTheFormerLookOut()
+    {
+        QFETCH(QList<bool>, darkTargets);
+        ShownWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int restylesPerApply = window.restylesOf([] { CurrentTheme::apply(AppTheme::light()); });
+        QVERIFY(restylesPerApply > 0);
+
+        ThemeTransition transition;
+        const int restyles = window.restylesOf([&] {
+            for (const bool dark : darkTargets) {
+                const AppTheme target = dark ? AppTheme::dark() : AppTheme::light();
+                const QColor shownBackground = window.grab().toImage().pixelColor(1, 1);
+                transition.animateTo(target);
+                // The target is in force from the first frame, under a picture of what showed.
+                QCOMPARE(CurrentTheme::get(), target);
+                QVERIFY(transition.isRunning());
+                const QList<QWidget *> pictures = window.findChildren<QWidget *>(fadePicture);
+                QCOMPARE(pictures.size(), 1);
+                QCOMPARE(pictures.front()->geometry(), window.rect());
+                QCOMPARE(pictures.front()->grab().toImage().pixelColor(1, 1), shownBackground);
+                QTest::qWait(int(ThemeTransition::duration.count()) / 3);
+            }
+            QTRY_VERIFY(!transition.isRunning());
+        });
+        QVERIFY(!window.findChild<QWidget *>(fadePicture));
+        QCOMPARE(restyles, restylesPerApply * darkTargets.size());
+        const AppTheme last = darkTargets.back() ? AppTheme::dark() : AppTheme::light();
+        QCOMPARE(CurrentTheme::get(), last);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), last.palette.background);
+    }
+
+    void fadingPictureIsDecorationOnly()
+    {
+        ShownWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ThemeTransition transition;
+        transition.animateTo(AppTheme::dark());
+        const QWidget *picture = window.findChild<QWidget *>(fadePicture);
+        QVERIFY(picture);
+        QVERIFY(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(picture));
+        QCOMPARE(accessible->role(), QAccessible::NoRole);
+        QVERIFY(accessible->state().invisible);
+    }
+
+    void fadeEndsWithItsWindow_data()
+    {
+        QTest::addColumn<WindowEnd>("end");
+        QTest::newRow("closed") << WindowEnd::Closed;
+        QTest::newRow("resized") << WindowEnd::Resized;
+        QTest::newRow("destroyed") << WindowEnd::Destroyed;
+    }
+
+    void fadeEndsWithItsWindow()
+    {
+        QFETCH(WindowEnd, end);
+        auto window = std::make_unique<ShownWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        ThemeTransition transition;
         transition.animateTo(AppTheme::dark());
         QVERIFY(transition.isRunning());
-        QTRY_VERIFY(!transition.isRunning());
-        QCOMPARE(CurrentTheme::get(), AppTheme::dark());
-        QVERIFY(std::any_of(seen.cbegin(), seen.cend(), isInBetween));
 
-        // A change back from the middle of another starts where the first one stood.
-        transition.animateTo(AppTheme::light());
-        QTRY_VERIFY(isInBetween(appColors()));
-        transition.animateTo(AppTheme::dark());
-        QVERIFY(isInBetween(CurrentTheme::get().palette));
-        QTRY_COMPARE(CurrentTheme::get(), AppTheme::dark());
+        switch (end) {
+        case WindowEnd::Closed: window->close(); break;
+        case WindowEnd::Resized: window->resize(window->size() + QSize(40, 30)); break;
+        case WindowEnd::Destroyed: window.reset(); break;
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QVERIFY(!transition.isRunning());
+        if (window)
+            QVERIFY(!window->findChild<QWidget *>(fadePicture));
+        QCOMPARE(CurrentTheme::get(), AppTheme::dark());
     }
 
     void jumpEndsARunningChange()
     {
+        ShownWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         ThemeTransition transition;
         transition.animateTo(AppTheme::dark());
         transition.jumpTo(AppTheme::light());
         QVERIFY(!transition.isRunning());
+        QVERIFY(!window.findChild<QWidget *>(fadePicture));
         QTest::qWait(int(ThemeTransition::duration.count()) + 50);
         QCOMPARE(CurrentTheme::get(), AppTheme::light());
     }

@@ -12,7 +12,7 @@
 #include <vector>
 
 // What start-up takes from outside: main() gives the build's settings and the platform's
-// store, tests their own.
+// secure store, tests their own. The platform's other parts are chosen here.
 struct StartupSettings
 {
     std::shared_ptr<SecureStore> store;

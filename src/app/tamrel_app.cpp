@@ -2,37 +2,50 @@
 
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
+#include "core/ui/form_button.h"
 #include "core/ui/transient_message_host.h"
+#include "core/ui/translated_widget.h"
 
 #include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 
-// Shown for a location that no route matches.
-class NotFoundView : public QLabel
+// Shown for a location that no route matches, with a way back to the start; the redirect
+// takes a signed-out user on to the sign-in screen.
+class NotFoundView : public TranslatedWidget
 {
 public:
-    NotFoundView()
+    explicit NotFoundView(AppRouter &router)
+        : m_message(new QLabel(this))
+        , m_home(new FormButton(QStringLiteral("routerHomeButton"), FormButton::Look::Filled, this))
     {
         setObjectName(QStringLiteral("routerErrorView"));
-        setAlignment(Qt::AlignCenter);
+        m_message->setAlignment(Qt::AlignCenter);
+        auto *layout = new QVBoxLayout(this);
+        layout->addStretch();
+        layout->addWidget(m_message);
+        layout->addWidget(m_home, 0, Qt::AlignHCenter);
+        layout->addStretch();
+        connect(m_home, &QPushButton::clicked, &router, [&router] { router.go(QStringLiteral("/")); });
         retranslate();
     }
 
 protected:
-    void changeEvent(QEvent *event) override
+    void retranslate() override
     {
-        if (event->type() == QEvent::LanguageChange)
-            retranslate();
-        QLabel::changeEvent(event);
+        const AppLocalizations &texts = AppLocalizations::of();
+        m_message->setText(texts.t(u"router.pageNotFound"));
+        m_home->setLabel(texts.t(u"router.goHome"));
     }
 
 private:
-    void retranslate() { setText(AppLocalizations::of().t(u"router.pageNotFound")); }
+    QLabel *m_message;
+    FormButton *m_home;
 };
 
 } // namespace
@@ -94,7 +107,7 @@ QWidget *TamrelApp::buildScreen(const QString &location)
     if (const AppRouter::Route *route = m_scope.read(routerProvider).routeFor(location))
         return route->build(QUrl(location));
 
-    return new NotFoundView;
+    return new NotFoundView(m_scope.read(routerProvider));
 }
 
 void TamrelApp::goBack()

@@ -62,7 +62,7 @@ private:
     static AuthController &restoredController(AppScope &scope)
     {
         AuthController &auth = scope.read(authControllerProvider);
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(auth.state().status() != AuthStatus::unknown, 10000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(auth.state().status() != AuthStatus::Unknown, 10000); }();
         return auth;
     }
 
@@ -79,7 +79,7 @@ private:
         awaitTask(auth.registerAccount(email, QStringLiteral("Kiss Anna"), password));
         confirmAddress(email);
         awaitTask(auth.login(email, password));
-        QCOMPARE(auth.state().status(), AuthStatus::authenticated);
+        QCOMPARE(auth.state().status(), AuthStatus::Authenticated);
     }
 
 private slots:
@@ -110,7 +110,7 @@ private slots:
             confirmAddress(email);
             awaitTask(auth.login(email, password));
 
-            QCOMPARE(auth.state().status(), AuthStatus::authenticated);
+            QCOMPARE(auth.state().status(), AuthStatus::Authenticated);
             signedIn = auth.state().user();
             QCOMPARE(signedIn->email(), email);
             QCOMPARE(signedIn->fullName(), QStringLiteral("Kiss Anna"));
@@ -122,7 +122,7 @@ private slots:
         const auto nextStart = start(laptop);
         AuthController &auth = nextStart->read(authControllerProvider);
         QCOMPARE(auth.state(), AuthState::unknown());
-        QTRY_COMPARE_WITH_TIMEOUT(auth.state().status(), AuthStatus::authenticated, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(auth.state().status(), AuthStatus::Authenticated, 10000);
         QCOMPARE(auth.state().user(), signedIn);
     }
 
@@ -154,7 +154,7 @@ private slots:
 
         const auto onLaptop = start(laptop);
         AuthController &laptopAuth = restoredController(*onLaptop);
-        QCOMPARE(laptopAuth.state().status(), AuthStatus::authenticated);
+        QCOMPARE(laptopAuth.state().status(), AuthStatus::Authenticated);
 
         // The same account signs in on the desktop and signs the laptop out from there.
         const auto onDesktop = start(desktop);
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(!laptop.store->entries.contains("avatar_image"));
         QCOMPARE(laptop.store->entries.value("locale_code"), QStringLiteral("en"));
         // Only signing out or the next start changes the state.
-        QCOMPARE(laptopAuth.state().status(), AuthStatus::authenticated);
+        QCOMPARE(laptopAuth.state().status(), AuthStatus::Authenticated);
         QVERIFY(desktop.store->entries.contains("access_token"));
 
         const auto nextStart = start(laptop);

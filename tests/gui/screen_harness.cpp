@@ -4,6 +4,7 @@
 #include "core/network/api_client.h"
 #include "core/network/transfer_timeouts.h"
 #include "core/router/app_router.h"
+#include "features/auth/application/auth_controller.h"
 #include "core/storage/token_storage.h"
 #include "core/ui/transient_message_host.h"
 #include "features/auth/data/auth_repository.h"
@@ -17,15 +18,11 @@ ScreenHarness::ScreenHarness(std::chrono::milliseconds receiveTimeout)
 {
     const QUrl serviceUrl = server.url();
     scope = createTestScope(serviceUrl, store, std::nullopt,
-                            {apiClientProvider.overrideWith([serviceUrl, receiveTimeout](AppScope &scope) {
-                                return std::make_unique<ApiClient>(
-                                    serviceUrl, scope.read(deviceInfoProvider), scope.read(tokenStorageProvider),
-                                    TransferTimeouts{std::chrono::seconds(30), receiveTimeout});
-                            })});
+                            {apiClientAt(serviceUrl, TransferTimeouts{std::chrono::seconds(30), receiveTimeout})});
 
     // With an empty store the restore ends signed out, without asking the service.
     AppRouter &appRouter = router();
-    if (appRouter.status() == AuthStatus::unknown)
+    if (scope->read(authControllerProvider).state().status() == AuthStatus::Unknown)
         QSignalSpy(&appRouter, &AppRouter::stackChanged).wait();
 
     window.resize(480, 860);

@@ -49,7 +49,7 @@ private:
         store->entries.insert("access_token", "header.payload.signature");
         server->on("GET", "/auth/autologin", StubHttpServer::Reply::json(200, user));
         showHome();
-        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::authenticated);
+        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Authenticated);
     }
 
     void showHome()
@@ -113,7 +113,7 @@ private slots:
     void withoutUserGreetsTheFallbackWithAQuestionMark()
     {
         showHome();
-        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::unauthenticated);
+        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Unauthenticated);
         QVERIFY(greeting().contains(AppLocalizations::of().t(u"home.fallbackUser")));
         QCOMPARE(avatar()->text(), QStringLiteral("?"));
     }
@@ -148,7 +148,7 @@ private slots:
         store->entries.insert("theme_mode", "dark");
         showSignedIn({{"id", 1}, {"email", "a@b.hu"}});
         QTest::mouseClick(screen->findChild<QToolButton *>("homeSignOutButton"), Qt::LeftButton);
-        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::unauthenticated);
+        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Unauthenticated);
         QCOMPARE(store->entries.keys(), QStringList{"theme_mode"});
         QCOMPARE(scope->read(routerProvider).location(), QStringLiteral("/login"));
     }

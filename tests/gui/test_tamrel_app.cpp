@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 // The window as start-up makes it, signed out: routes, live language and theme, going back.
@@ -28,14 +29,14 @@ private:
 
     AppRouter &router() { return scope->read(routerProvider); }
 
-    void start()
+    void start(const QString &firstLocation = QStringLiteral("/login"))
     {
         scope = createTestScope(server.url(), store);
         scope->read(themeFollowerProvider);
         awaitTask(scope->read(languageFollowerProvider).ready());
         window = std::make_unique<TamrelApp>(*scope);
         window->show();
-        QTRY_COMPARE(router().location(), QStringLiteral("/login"));
+        QTRY_COMPARE(router().location(), firstLocation);
     }
 
 private slots:
@@ -61,7 +62,8 @@ private slots:
         auto *email = window->findChild<QLineEdit *>("emailFieldInput");
         QVERIFY(email);
         QTest::keyClicks(email, "typed@example.hu");
-        const QString hungarianTitle = window->findChild<QWidget *>("forgotPasswordScreen")->findChild<QLabel *>("title")->text();
+        const QLabel *title = window->findChild<QWidget *>("forgotPasswordScreen")->findChild<QLabel *>("title");
+        const QString hungarianTitle = title->text();
 
         awaitTask(scope->read(localeControllerProvider).setLocale(QStringLiteral("en")));
         awaitTask(scope->read(themeModeControllerProvider).setMode(ThemeMode::Light));
@@ -72,9 +74,9 @@ private slots:
         // The same screen, retranslated: what was typed is still there.
         QCOMPARE(window->findChild<QLineEdit *>("emailFieldInput"), email);
         QCOMPARE(email->text(), QStringLiteral("typed@example.hu"));
-        const QString englishTitle = window->findChild<QWidget *>("forgotPasswordScreen")->findChild<QLabel *>("title")->text();
-        QVERIFY(englishTitle != hungarianTitle);
-        QCOMPARE(englishTitle, AppLocalizations::of().t(u"forgot.title"));
+        // The change reaches the widgets as an event of its own, after the catalogue is in force.
+        QTRY_COMPARE(title->text(), AppLocalizations::of().t(u"forgot.title"));
+        QVERIFY(title->text() != hungarianTitle);
         QCOMPARE(store->entries.value("locale_code"), QStringLiteral("en"));
     }
 
@@ -97,6 +99,21 @@ private slots:
         QTRY_VERIFY(!window->findChild<QWidget *>("registerScreen"));
         QTest::keyClick(window.get(), key.key(), key.keyboardModifiers());
         QCOMPARE(router().stack(), QStringList{"/login"});
+    }
+
+    void unknownLocationOffersTheWayHome()
+    {
+        // Signed in through the restore of a stored session, as a restart of the app does.
+        store->entries.insert("access_token", "header.payload.signature");
+        server.on("GET", "/auth/autologin", StubHttpServer::Reply::json(200, QJsonObject{{"id", 1}, {"email", "anna@example.hu"}}));
+        start(QStringLiteral("/"));
+
+        router().push("/nowhere");
+        auto *home = window->findChild<QPushButton *>("routerHomeButton");
+        QTRY_VERIFY(home && home->isVisible());
+        QCOMPARE(home->accessibleName(), AppLocalizations::of().t(u"router.goHome"));
+        QTest::mouseClick(home, Qt::LeftButton);
+        QCOMPARE(router().stack(), QStringList{"/"});
     }
 
     void windowHasRoomForTheForms()

@@ -1,6 +1,7 @@
 #include "test_scope.h"
 
 #include "await_task.h"
+#include "app/app_routes.h"
 #include "core/device/device_info_service.h"
 #include "core/device/network_info_service.h"
 #include "core/localization/app_localizations.h"
@@ -8,7 +9,9 @@
 #include "core/network/api_client.h"
 #include "core/storage/secure_store_provider.h"
 #include "core/storage/token_storage.h"
+#include "core/theme/system_color_scheme_provider.h"
 #include "features/auth/data/auth_repository.h"
+#include "platform/system_color_scheme.h"
 
 std::unique_ptr<AppScope> createTestScope(const QUrl &baseUrl, std::shared_ptr<SecureStore> store,
                                           std::optional<QSslConfiguration> tls,
@@ -24,13 +27,20 @@ std::unique_ptr<AppScope> createTestScope(const QUrl &baseUrl, std::shared_ptr<S
         }),
         ipAddressProvider.overrideWithValue(QStringLiteral("203.0.113.7")),
         secureStoreProvider.overrideWithValue(std::move(store)),
-        apiClientProvider.overrideWith([baseUrl, tls](AppScope &scope) {
-            return std::make_unique<ApiClient>(baseUrl, scope.read(deviceInfoProvider), scope.read(tokenStorageProvider),
-                                               TransferTimeouts{}, tls);
-        }),
+        systemColorSchemeProvider.overrideWith([](AppScope &) { return createSystemColorScheme(); }),
+        routerProvider.overrideWith(createAppRouter),
+        apiClientAt(baseUrl, TransferTimeouts{}, std::move(tls)),
     };
     std::move(moreOverrides.begin(), moreOverrides.end(), std::back_inserter(overrides));
     return std::make_unique<AppScope>(std::move(overrides));
+}
+
+ProviderOverride apiClientAt(const QUrl &baseUrl, TransferTimeouts timeouts, std::optional<QSslConfiguration> tls)
+{
+    return apiClientProvider.overrideWith([baseUrl, timeouts, tls](AppScope &scope) {
+        return std::make_unique<ApiClient>(baseUrl, scope.read(deviceInfoProvider), scope.read(tokenStorageProvider),
+                                           timeouts, tls);
+    });
 }
 
 void useCatalogue(const QString &languageCode)

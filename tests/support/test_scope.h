@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/transfer_timeouts.h"
 #include "core/scope/app_scope.h"
 #include "core/storage/secure_store.h"
 
@@ -15,6 +16,10 @@
 std::unique_ptr<AppScope> createTestScope(const QUrl &baseUrl, std::shared_ptr<SecureStore> store,
                                           std::optional<QSslConfiguration> tls = std::nullopt,
                                           std::vector<ProviderOverride> moreOverrides = {});
+
+// The backend client start-up makes, but talking to a test service at baseUrl.
+ProviderOverride apiClientAt(const QUrl &baseUrl, TransferTimeouts timeouts = {},
+                             std::optional<QSslConfiguration> tls = std::nullopt);
 
 // Puts the shipped catalogue of a language in force, as the root window does.
 void useCatalogue(const QString &languageCode);

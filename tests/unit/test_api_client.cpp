@@ -1,11 +1,9 @@
 #include "core/network/api_client.h"
 #include "core/network/transport_error.h"
-#include "core/storage/token_storage.h"
 
 #include "await_failure.h"
 #include "await_task.h"
-#include "in_memory_secure_store.h"
-#include "stub_http_server.h"
+#include "client_fixture.h"
 #include "tls_stub_http_server.h"
 
 #include <QtTest>
@@ -64,25 +62,17 @@ class TestApiClient : public QObject
     Q_OBJECT
 
 private:
-    std::shared_ptr<InMemorySecureStore> store;
-    std::unique_ptr<TokenStorage> storage;
-    std::unique_ptr<StubHttpServer> server;
+    std::unique_ptr<ClientFixture> fixture;
 
     std::unique_ptr<ApiClient> clientOf(const QUrl &baseUrl, TransferTimeouts timeouts = patient,
                                         std::optional<QSslConfiguration> tls = std::nullopt,
                                         const DeviceData &deviceData = device)
     {
-        return std::make_unique<ApiClient>(baseUrl, deviceData, *storage, timeouts, std::move(tls));
+        return fixture->clientOf(baseUrl, deviceData, timeouts, std::move(tls));
     }
 
 private slots:
-    void init()
-    {
-        store = std::make_shared<InMemorySecureStore>();
-        store->entries = signedInEntries();
-        storage = std::make_unique<TokenStorage>(store);
-        server = std::make_unique<StubHttpServer>();
-    }
+    void init() { fixture = std::make_unique<ClientFixture>(signedInEntries()); }
 
     void sendsTheDeviceHeadersInOrder_data()
     {
@@ -120,11 +110,11 @@ private slots:
     {
         QFETCH(DeviceData, deviceData);
         QFETCH(QList<StubHttpServer::Header>, headers);
-        server->on("GET", "/auth/autologin", Reply::json(200, QJsonObject{}));
+        fixture->server.on("GET", "/auth/autologin", Reply::json(200, QJsonObject{}));
 
-        awaitTask(clientOf(server->url(), patient, std::nullopt, deviceData)->get("/auth/autologin"));
+        awaitTask(clientOf(fixture->server.url(), patient, std::nullopt, deviceData)->get("/auth/autologin"));
 
-        QCOMPARE(deviceHeadersOf(server->requests().first()), headers);
+        QCOMPARE(deviceHeadersOf(fixture->server.requests().first()), headers);
     }
 
     void sendsMethodPathAndJsonBody_data()
@@ -143,8 +133,8 @@ private slots:
         QFETCH(QByteArray, method);
         QFETCH(QJsonObject, body);
         const QString path = QStringLiteral("/auth/sessions/abc");
-        server->on(method, path, Reply::json(200, QJsonObject{{"ok", true}}));
-        const auto client = clientOf(server->url());
+        fixture->server.on(method, path, Reply::json(200, QJsonObject{{"ok", true}}));
+        const auto client = clientOf(fixture->server.url());
 
         QCoro::Task<QJsonValue> exchange = method == "GET"     ? client->get(path)
                                          : method == "POST"    ? client->post(path, body)
@@ -152,7 +142,7 @@ private slots:
                                                                : client->deleteResource(path);
         QCOMPARE(awaitTask(std::move(exchange)), QJsonValue(QJsonObject{{"ok", true}}));
 
-        const StubHttpServer::Request &request = server->requests().first();
+        const StubHttpServer::Request &request = fixture->server.requests().first();
         QCOMPARE(request.method, method);
         QCOMPARE(request.target.toString(), path);
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
@@ -181,9 +171,9 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, target);
 
-        awaitFailure<TransportError>(clientOf(server->url(basePath))->get(path));
+        awaitFailure<TransportError>(clientOf(fixture->server.url(basePath))->get(path));
 
-        QCOMPARE(server->requests().first().target.toString(QUrl::FullyEncoded), target);
+        QCOMPARE(fixture->server.requests().first().target.toString(QUrl::FullyEncoded), target);
     }
 
     void carriesTheStoredTokenUnlessAnonymous_data()
@@ -211,14 +201,14 @@ private slots:
         QFETCH(std::optional<QString>, storedToken);
         QFETCH(QVariantMap, extra);
         QFETCH(std::optional<QByteArray>, authorization);
-        store->entries.remove("access_token");
+        fixture->store->entries.remove("access_token");
         if (storedToken)
-            store->entries.insert("access_token", *storedToken);
-        server->on("POST", "/auth/login", Reply::json(200, QJsonObject{}));
+            fixture->store->entries.insert("access_token", *storedToken);
+        fixture->server.on("POST", "/auth/login", Reply::json(200, QJsonObject{}));
 
-        awaitTask(clientOf(server->url())->post("/auth/login", QJsonObject{{"email", "a@b.hu"}}, extra));
+        awaitTask(clientOf(fixture->server.url())->post("/auth/login", QJsonObject{{"email", "a@b.hu"}}, extra));
 
-        const StubHttpServer::Request &request = server->requests().first();
+        const StubHttpServer::Request &request = fixture->server.requests().first();
         QCOMPARE(request.hasHeader("Authorization") ? std::optional(request.header("Authorization")) : std::nullopt,
                  authorization);
         // The extra values travel with the request, never on the wire.
@@ -229,18 +219,18 @@ private slots:
 
     void readsTheTokenForEveryRequest()
     {
-        server->on("GET", "/auth/autologin", Reply::json(200, QJsonObject{}));
-        const auto client = clientOf(server->url());
+        fixture->server.on("GET", "/auth/autologin", Reply::json(200, QJsonObject{}));
+        const auto client = clientOf(fixture->server.url());
 
         awaitTask(client->get("/auth/autologin"));
-        store->entries.insert("access_token", "token-2");
+        fixture->store->entries.insert("access_token", "token-2");
         awaitTask(client->get("/auth/autologin"));
-        store->entries.remove("access_token");
+        fixture->store->entries.remove("access_token");
         awaitTask(client->get("/auth/autologin"));
 
-        QCOMPARE(server->requests().at(0).header("Authorization"), QByteArray("Bearer token-1"));
-        QCOMPARE(server->requests().at(1).header("Authorization"), QByteArray("Bearer token-2"));
-        QVERIFY(!server->requests().at(2).hasHeader("Authorization"));
+        QCOMPARE(fixture->server.requests().at(0).header("Authorization"), QByteArray("Bearer token-1"));
+        QCOMPARE(fixture->server.requests().at(1).header("Authorization"), QByteArray("Bearer token-2"));
+        QVERIFY(!fixture->server.requests().at(2).hasHeader("Authorization"));
     }
 
     void decodesReplies_data()
@@ -269,9 +259,9 @@ private slots:
     {
         QFETCH(Reply, reply);
         QFETCH(QJsonValue, body);
-        server->on("GET", "/x", reply);
+        fixture->server.on("GET", "/x", reply);
 
-        QCOMPARE(awaitTask(clientOf(server->url())->get("/x")), body);
+        QCOMPARE(awaitTask(clientOf(fixture->server.url())->get("/x")), body);
     }
 
     void failsWithTheReplyOnAnErrorStatus_data()
@@ -295,9 +285,9 @@ private slots:
         QFETCH(Reply, reply);
         QFETCH(QJsonValue, body);
         reply.headers.append(StubHttpServer::Header("X-Request-Id", "r-42"));
-        server->on("GET", "/x", reply);
+        fixture->server.on("GET", "/x", reply);
 
-        const std::optional<TransportError> failure = awaitFailure<TransportError>(clientOf(server->url())->get("/x"));
+        const std::optional<TransportError> failure = awaitFailure<TransportError>(clientOf(fixture->server.url())->get("/x"));
 
         QVERIFY(failure);
         QCOMPARE(failure->kind(), Kind::BadStatus);
@@ -336,11 +326,11 @@ private slots:
         QFETCH(TransferTimeouts, timeouts);
         QFETCH(Kind, kind);
         TlsStubHttpServer tlsServer;
-        for (StubHttpServer *stub : std::initializer_list<StubHttpServer *>{server.get(), &tlsServer}) {
+        for (StubHttpServer *stub : std::initializer_list<StubHttpServer *>{&fixture->server, &tlsServer}) {
             stub->on(method, "/drops", Reply::close());
             stub->on(method, "/hangs", Reply::hang());
         }
-        QUrl baseUrl = server->url();
+        QUrl baseUrl = fixture->server.url();
         std::optional<QSslConfiguration> tls;
         if (peer == "closed port")
             baseUrl = StubHttpServer::closedPortUrl();
@@ -374,11 +364,11 @@ private slots:
     {
         StubHttpServer elsewhere;
         elsewhere.on("GET", "/collect", Reply::json(200, QJsonObject{}));
-        server->on("GET", "/auth/autologin",
+        fixture->server.on("GET", "/auth/autologin",
                    Reply{Reply::Action::Respond, 302, {{"Location", elsewhere.url("/collect").toEncoded()}}, {}});
 
         const std::optional<TransportError> failure =
-            awaitFailure<TransportError>(clientOf(server->url())->get("/auth/autologin"));
+            awaitFailure<TransportError>(clientOf(fixture->server.url())->get("/auth/autologin"));
 
         QVERIFY(failure);
         QVERIFY(elsewhere.requests().isEmpty());
@@ -421,7 +411,7 @@ private slots:
             expected.remove("auth_user");
             expected.remove("avatar_image");
         }
-        QCOMPARE(store->entries, expected);
+        QCOMPARE(fixture->store->entries, expected);
     }
 };
 

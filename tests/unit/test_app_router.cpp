@@ -1,3 +1,4 @@
+#include "app/auth_redirect.h"
 #include "core/router/app_router.h"
 
 #include <QtTest>
@@ -14,6 +15,20 @@ QList<AppRouter::Route> routeTable()
     return routes;
 }
 
+// A router over the app's redirect rules, with the status in the test's hands.
+struct RouterFixture
+{
+    AuthStatus status = AuthStatus::Unknown;
+    AppRouter router{routeTable(), [this](const QString &path) { return authRedirect(status, path); },
+                     QStringLiteral("/login")};
+
+    void setStatus(AuthStatus newStatus)
+    {
+        status = newStatus;
+        router.refreshRedirect();
+    }
+};
+
 } // namespace
 
 class TestAppRouter : public QObject
@@ -27,19 +42,19 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("target"); // empty: stay
 
-        QTest::newRow("unknown at splash") << AuthStatus::unknown << "/splash" << "";
+        QTest::newRow("unknown at splash") << AuthStatus::Unknown << "/splash" << "";
         for (const char *path : {"/login", "/", "/profile", "/verify-email", "/nowhere"})
-            QTest::addRow("unknown at %s", path) << AuthStatus::unknown << path << "/splash";
+            QTest::addRow("unknown at %s", path) << AuthStatus::Unknown << path << "/splash";
 
         for (const char *path : {"/login", "/register", "/forgot-password", "/verify-email"}) {
-            QTest::addRow("signed out at %s", path) << AuthStatus::unauthenticated << path << "";
-            QTest::addRow("signed in at %s", path) << AuthStatus::authenticated << path << "/";
+            QTest::addRow("signed out at %s", path) << AuthStatus::Unauthenticated << path << "";
+            QTest::addRow("signed in at %s", path) << AuthStatus::Authenticated << path << "/";
         }
         for (const char *path : {"/splash", "/", "/profile", "/nowhere"})
-            QTest::addRow("signed out at %s", path) << AuthStatus::unauthenticated << path << "/login";
-        QTest::newRow("signed in at splash") << AuthStatus::authenticated << "/splash" << "/";
+            QTest::addRow("signed out at %s", path) << AuthStatus::Unauthenticated << path << "/login";
+        QTest::newRow("signed in at splash") << AuthStatus::Authenticated << "/splash" << "/";
         for (const char *path : {"/", "/profile", "/nowhere"})
-            QTest::addRow("signed in at %s", path) << AuthStatus::authenticated << path << "";
+            QTest::addRow("signed in at %s", path) << AuthStatus::Authenticated << path << "";
     }
 
     void redirectTable()
@@ -47,15 +62,16 @@ private slots:
         QFETCH(AuthStatus, status);
         QFETCH(QString, path);
         QFETCH(QString, target);
-        QCOMPARE(AppRouter::redirect(status, path), target.isEmpty() ? std::nullopt : std::optional(target));
+        QCOMPARE(authRedirect(status, path), target.isEmpty() ? std::nullopt : std::optional(target));
     }
 
     void followsTheStatusFromSplashToLoginOrHome()
     {
-        AppRouter router(routeTable());
+        RouterFixture fixture;
+        AppRouter &router = fixture.router;
         QCOMPARE(router.stack(), QStringList{"/splash"});
 
-        router.setStatus(AuthStatus::unauthenticated);
+        fixture.setStatus(AuthStatus::Unauthenticated);
         QCOMPARE(router.stack(), QStringList{"/login"});
 
         router.push("/register");
@@ -63,49 +79,52 @@ private slots:
         router.pop();
         QCOMPARE(router.stack(), QStringList{"/login"});
 
-        router.setStatus(AuthStatus::authenticated);
+        fixture.setStatus(AuthStatus::Authenticated);
         QCOMPARE(router.stack(), QStringList{"/"});
         router.push("/profile");
 
         // Signing out anywhere replaces the whole stack with the sign-in screen.
-        router.setStatus(AuthStatus::unauthenticated);
+        fixture.setStatus(AuthStatus::Unauthenticated);
         QCOMPARE(router.stack(), QStringList{"/login"});
         QVERIFY(!router.canPop());
     }
 
     void everyNavigationPassesTheRedirect()
     {
-        AppRouter router(routeTable());
-        router.setStatus(AuthStatus::authenticated);
+        RouterFixture fixture;
+        AppRouter &router = fixture.router;
+        fixture.setStatus(AuthStatus::Authenticated);
         router.go("/verify-email?email=a%40b.hu");
         QCOMPARE(router.stack(), QStringList{"/"});
         router.push("/login");
         QCOMPARE(router.stack(), (QStringList{"/", "/"}));
 
-        router.setStatus(AuthStatus::unauthenticated);
+        fixture.setStatus(AuthStatus::Unauthenticated);
         router.go("/profile");
         QCOMPARE(router.stack(), QStringList{"/login"});
     }
 
     void statusChangeThatKeepsTheLocationKeepsTheStack()
     {
-        AppRouter router(routeTable());
-        router.setStatus(AuthStatus::unauthenticated);
+        RouterFixture fixture;
+        AppRouter &router = fixture.router;
+        fixture.setStatus(AuthStatus::Unauthenticated);
         router.push("/forgot-password");
         QSignalSpy changes(&router, &AppRouter::stackChanged);
-        router.setStatus(AuthStatus::unauthenticated);
+        fixture.setStatus(AuthStatus::Unauthenticated);
         QCOMPARE(changes.count(), 0);
         QCOMPARE(router.stack(), (QStringList{"/login", "/forgot-password"}));
     }
 
     void unknownLocations()
     {
-        AppRouter router(routeTable());
-        router.setStatus(AuthStatus::unauthenticated);
+        RouterFixture fixture;
+        AppRouter &router = fixture.router;
+        fixture.setStatus(AuthStatus::Unauthenticated);
         router.go("/nowhere");
         QCOMPARE(router.location(), QStringLiteral("/login"));
 
-        router.setStatus(AuthStatus::authenticated);
+        fixture.setStatus(AuthStatus::Authenticated);
         router.go("/nowhere");
         QCOMPARE(router.location(), QStringLiteral("/nowhere"));
         QCOMPARE(router.routeFor(router.location()), nullptr);

@@ -11,6 +11,7 @@
 #include "await_task.h"
 #include "in_memory_secure_store.h"
 #include "stub_http_server.h"
+#include "test_scope.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -59,7 +60,7 @@ private:
     AuthController &restoredController()
     {
         AuthController &auth = controller();
-        [&] { QTRY_VERIFY(auth.state().status() != AuthStatus::unknown); }();
+        [&] { QTRY_VERIFY(auth.state().status() != AuthStatus::Unknown); }();
         return auth;
     }
 
@@ -77,10 +78,7 @@ private slots:
             deviceInfoProvider.overrideWithValue(DeviceData()),
             ipAddressProvider.overrideWithValue(QStringLiteral("0.0.0.0")),
             secureStoreProvider.overrideWithValue(std::shared_ptr<SecureStore>(store)),
-            apiClientProvider.overrideWith([baseUrl](AppScope &scope) {
-                return std::make_unique<ApiClient>(baseUrl, scope.read(deviceInfoProvider), scope.read(tokenStorageProvider),
-                                                   requestTimeouts);
-            }),
+            apiClientAt(baseUrl, requestTimeouts),
         });
     }
 
@@ -103,11 +101,11 @@ private slots:
         Entries expired = signedInEntries();
         expired.insert("access_token", "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjF9.c2ln"); // {"exp":1}
 
-        QTest::newRow("valid token, service answers") << signedInEntries() << AuthStatus::authenticated << "Kiss Anna" << fresh;
-        QTest::newRow("no token") << withoutSession(signedInEntries()) << AuthStatus::unauthenticated << ""
+        QTest::newRow("valid token, service answers") << signedInEntries() << AuthStatus::Authenticated << "Kiss Anna" << fresh;
+        QTest::newRow("no token") << withoutSession(signedInEntries()) << AuthStatus::Unauthenticated << ""
                                   << withoutSession(signedInEntries());
-        QTest::newRow("expired token") << expired << AuthStatus::unauthenticated << "" << withoutSession(signedInEntries());
-        QTest::newRow("unreadable cached user") << unreadable << AuthStatus::unauthenticated << "" << unreadable;
+        QTest::newRow("expired token") << expired << AuthStatus::Unauthenticated << "" << withoutSession(signedInEntries());
+        QTest::newRow("unreadable cached user") << unreadable << AuthStatus::Unauthenticated << "" << unreadable;
     }
 
     void startsUnknownAndRestoresTheSession()
@@ -124,7 +122,7 @@ private slots:
         QCOMPARE(auth.state(), AuthState::unknown());
         QVERIFY(changes.wait());
         QCOMPARE(auth.state().status(), status);
-        QCOMPARE(auth.state().user().has_value(), status == AuthStatus::authenticated);
+        QCOMPARE(auth.state().user().has_value(), status == AuthStatus::Authenticated);
         if (auth.state().user())
             QCOMPARE(auth.state().user()->fullName(), fullName);
         QCOMPARE(changes.size(), 1);
@@ -211,7 +209,7 @@ private slots:
         QFETCH(QStringList, failingDeletes);
         QFETCH(bool, sessionCleared);
         AuthController &auth = restoredController();
-        QCOMPARE(auth.state().status(), AuthStatus::authenticated);
+        QCOMPARE(auth.state().status(), AuthStatus::Authenticated);
         store->failingDeletes = failingDeletes;
         const qsizetype requestsBefore = server->requests().size();
 
@@ -253,7 +251,7 @@ private slots:
         auth.applyUser(User::fromJson(anna));
 
         QCOMPARE(auth.state(), AuthState::unknown());
-        QTRY_COMPARE(auth.state().status(), AuthStatus::authenticated);
+        QTRY_COMPARE(auth.state().status(), AuthStatus::Authenticated);
         QCOMPARE(auth.state().user()->fullName(), QStringLiteral("Anna"));
     }
 
@@ -265,7 +263,7 @@ private slots:
         QVERIFY(awaitFailure<ApiException>(scope->read(authRepositoryProvider).me()));
 
         QCOMPARE(store->entries, withoutSession(signedInEntries()));
-        QCOMPARE(auth.state().status(), AuthStatus::authenticated);
+        QCOMPARE(auth.state().status(), AuthStatus::Authenticated);
     }
 };
 

@@ -2,13 +2,11 @@
 #include "core/network/api_exception.h"
 #include "core/network/api_messages.h"
 #include "core/network/format_error.h"
-#include "core/storage/token_storage.h"
 #include "features/auth/data/auth_repository.h"
 
 #include "await_failure.h"
 #include "await_task.h"
-#include "in_memory_secure_store.h"
-#include "stub_http_server.h"
+#include "client_fixture.h"
 #include "tls_stub_http_server.h"
 
 #include <QProcess>
@@ -120,9 +118,7 @@ class TestAuthRepository : public QObject
     Q_OBJECT
 
 private:
-    std::shared_ptr<InMemorySecureStore> store;
-    std::unique_ptr<TokenStorage> storage;
-    std::unique_ptr<StubHttpServer> server;
+    std::unique_ptr<ClientFixture> fixture;
     std::unique_ptr<ApiClient> client;
     std::unique_ptr<AuthRepository> repository;
 
@@ -130,14 +126,14 @@ private:
                    std::optional<QSslConfiguration> tls = std::nullopt)
     {
         repository.reset();
-        client = std::make_unique<ApiClient>(baseUrl, deviceData, *storage, quickTimeouts, std::move(tls));
-        repository = std::make_unique<AuthRepository>(*client, *storage, deviceData, ipAddress, [] { return now; });
+        client = fixture->clientOf(baseUrl, deviceData, quickTimeouts, std::move(tls));
+        repository = std::make_unique<AuthRepository>(*client, fixture->storage, deviceData, ipAddress, [] { return now; });
     }
 
     QList<QByteArray> requestLines() const
     {
         QList<QByteArray> lines;
-        for (const StubHttpServer::Request &request : server->requests())
+        for (const StubHttpServer::Request &request : fixture->server.requests())
             lines.append(request.method + ' ' + request.target.toEncoded());
         return lines;
     }
@@ -145,15 +141,12 @@ private:
 private slots:
     void init()
     {
-        store = std::make_shared<InMemorySecureStore>();
-        store->entries = signedInEntries();
-        storage = std::make_unique<TokenStorage>(store);
-        server = std::make_unique<StubHttpServer>();
-        connectTo(server->url());
-        server->on("POST", "/auth/login", Reply::json(200, QJsonObject{{"access_token", "new-token"}, {"token_type", "bearer"}}));
-        server->on("POST", "/auth/register", Reply::json(201, anna));
-        server->on("POST", "/auth/forgot-password", Reply::json(202, QJsonObject{{"message", "ok"}}));
-        server->on("GET", "/auth/autologin", Reply::json(200, anna));
+        fixture = std::make_unique<ClientFixture>(signedInEntries());
+        connectTo(fixture->server.url());
+        fixture->server.on("POST", "/auth/login", Reply::json(200, QJsonObject{{"access_token", "new-token"}, {"token_type", "bearer"}}));
+        fixture->server.on("POST", "/auth/register", Reply::json(201, anna));
+        fixture->server.on("POST", "/auth/forgot-password", Reply::json(202, QJsonObject{{"message", "ok"}}));
+        fixture->server.on("GET", "/auth/autologin", Reply::json(200, anna));
     }
 
     void sendsEachCallAsTheServiceExpects_data()
@@ -212,12 +205,12 @@ private slots:
         QFETCH(QByteArray, requestLine);
         QFETCH(QJsonObject, body);
         QFETCH(QByteArray, authorization);
-        connectTo(server->url(), deviceData);
+        connectTo(fixture->server.url(), deviceData);
 
         awaitTask(perform(*repository, operation));
 
         QCOMPARE(requestLines().first(), requestLine);
-        const StubHttpServer::Request &request = server->requests().first();
+        const StubHttpServer::Request &request = fixture->server.requests().first();
         QList<QByteArray> deviceHeaderNames;
         for (const StubHttpServer::Header &header : request.headers) {
             if (!header.first.startsWith("X-"))
@@ -237,15 +230,15 @@ private slots:
 
     void signInStoresTheTokenAndTheUser()
     {
-        store->entries = withoutSession(signedInEntries());
+        fixture->store->entries = withoutSession(signedInEntries());
 
         const User user = awaitTask(repository->login("anna@obralin.hu", "titok123"));
 
         QCOMPARE(user, User::fromJson(anna));
         QCOMPARE(requestLines(), (QList<QByteArray>{"POST /auth/login", "GET /auth/autologin"}));
-        QCOMPARE(server->requests().at(1).header("Authorization"), QByteArray("Bearer new-token"));
-        QCOMPARE(store->entries.value("access_token"), QStringLiteral("new-token"));
-        QCOMPARE(store->entries.value("auth_user"), cachedText(user));
+        QCOMPARE(fixture->server.requests().at(1).header("Authorization"), QByteArray("Bearer new-token"));
+        QCOMPARE(fixture->store->entries.value("access_token"), QStringLiteral("new-token"));
+        QCOMPARE(fixture->store->entries.value("auth_user"), cachedText(user));
     }
 
     void signInReadsTheTokenLeniently_data()
@@ -266,14 +259,14 @@ private slots:
     {
         QFETCH(QJsonValue, reply);
         QFETCH(QString, token);
-        server->on("POST", "/auth/login", Reply::json(200, reply));
+        fixture->server.on("POST", "/auth/login", Reply::json(200, reply));
 
         if (token.isNull()) {
             QVERIFY(awaitFailure<FormatError>(repository->login("anna@obralin.hu", "titok123")));
-            QCOMPARE(store->entries, signedInEntries());
+            QCOMPARE(fixture->store->entries, signedInEntries());
         } else {
             awaitTask(repository->login("anna@obralin.hu", "titok123"));
-            QCOMPARE(store->entries.value("access_token"), token);
+            QCOMPARE(fixture->store->entries.value("access_token"), token);
         }
     }
 
@@ -290,7 +283,7 @@ private slots:
     void signInWithoutTheUserKeepsAProvisionalOne()
     {
         QFETCH(Reply, userReply);
-        server->on("GET", "/auth/autologin", userReply);
+        fixture->server.on("GET", "/auth/autologin", userReply);
 
         const User user = awaitTask(repository->login("anna@obralin.hu", "titok123"));
 
@@ -303,8 +296,8 @@ private slots:
             .createdAt = std::nullopt,
         });
         QCOMPARE(user, provisional);
-        QCOMPARE(store->entries.value("auth_user"), cachedText(provisional));
-        QCOMPARE(store->entries.value("access_token"), QStringLiteral("new-token"));
+        QCOMPARE(fixture->store->entries.value("auth_user"), cachedText(provisional));
+        QCOMPARE(fixture->store->entries.value("access_token"), QStringLiteral("new-token"));
     }
 
     void failedSignInTouchesNothing_data()
@@ -335,7 +328,7 @@ private slots:
         QFETCH(Reply, reply);
         QFETCH(QString, message);
         QFETCH(std::optional<int>, statusCode);
-        server->on("POST", "/auth/login", reply);
+        fixture->server.on("POST", "/auth/login", reply);
         TlsStubHttpServer tlsServer;
         if (peer == "closed port")
             connectTo(StubHttpServer::closedPortUrl());
@@ -348,7 +341,7 @@ private slots:
         QVERIFY(failure);
         QCOMPARE(failure->message(), message);
         QCOMPARE(failure->statusCode(), statusCode);
-        QCOMPARE(store->entries, signedInEntries());
+        QCOMPARE(fixture->store->entries, signedInEntries());
         QCOMPARE(requestLines().size(), peer == "stub" ? 1 : 0);
     }
 
@@ -368,13 +361,13 @@ private slots:
         QFETCH(Reply, reply);
         QFETCH(int, statusCode);
         QFETCH(bool, sessionCleared);
-        server->on("GET", "/auth/autologin", reply);
+        fixture->server.on("GET", "/auth/autologin", reply);
 
         const std::optional<ApiException> failure = awaitFailure<ApiException>(repository->me());
 
         QVERIFY(failure);
         QCOMPARE(failure->statusCode(), std::optional(statusCode));
-        QCOMPARE(store->entries, sessionCleared ? withoutSession(signedInEntries()) : signedInEntries());
+        QCOMPARE(fixture->store->entries, sessionCleared ? withoutSession(signedInEntries()) : signedInEntries());
     }
 
     void anonymousCallsLeaveTheSessionOnA401_data()
@@ -390,11 +383,11 @@ private slots:
     {
         QFETCH(QString, operation);
         QFETCH(QString, path);
-        server->on("POST", path, Reply::json(401, QJsonObject{}));
+        fixture->server.on("POST", path, Reply::json(401, QJsonObject{}));
 
         QVERIFY(awaitFailure<ApiException>(perform(*repository, operation)));
 
-        QCOMPARE(store->entries, signedInEntries());
+        QCOMPARE(fixture->store->entries, signedInEntries());
     }
 
     void registrationReturnsTheNewAccount_data()
@@ -418,8 +411,8 @@ private slots:
         QFETCH(Reply, reply);
         QFETCH(QString, fullName);
         QFETCH(QString, email);
-        server->on("POST", "/auth/register", reply);
-        store->entries = withoutSession(signedInEntries());
+        fixture->server.on("POST", "/auth/register", reply);
+        fixture->store->entries = withoutSession(signedInEntries());
 
         const User user = awaitTask(repository->registerAccount("anna@obralin.hu", "Kiss Anna", "titok123"));
 
@@ -427,12 +420,12 @@ private slots:
         QCOMPARE(user.fullName(), fullName);
         QCOMPARE(user.email(), email);
         QVERIFY(!user.twoFactorEnabled());
-        QCOMPARE(store->entries, withoutSession(signedInEntries()));
+        QCOMPARE(fixture->store->entries, withoutSession(signedInEntries()));
     }
 
     void registrationRejectsMembersOfTheWrongType()
     {
-        server->on("POST", "/auth/register", Reply::json(201, QJsonObject{{"full_name", 5}}));
+        fixture->server.on("POST", "/auth/register", Reply::json(201, QJsonObject{{"full_name", 5}}));
 
         QVERIFY(awaitFailure<FormatError>(repository->registerAccount("anna@obralin.hu", "Kiss Anna", "titok123")));
     }
@@ -486,26 +479,26 @@ private slots:
         QFETCH(std::optional<QJsonObject>, restored);
         QFETCH(QList<QByteArray>, requests);
         QFETCH(Entries, left);
-        store->entries = stored;
-        server->on("GET", "/auth/autologin", userReply);
+        fixture->store->entries = stored;
+        fixture->server.on("GET", "/auth/autologin", userReply);
 
         const std::optional<User> user = awaitTask(repository->currentUser());
 
         QCOMPARE(user, restored ? std::optional(User::fromJson(*restored)) : std::nullopt);
         QCOMPARE(requestLines(), requests);
-        QCOMPARE(store->entries, left);
+        QCOMPARE(fixture->store->entries, left);
     }
 
     void unreadableCachedUserFailsTheRestore()
     {
-        store->entries.insert("auth_user", R"({"email": 5})");
+        fixture->store->entries.insert("auth_user", R"({"email": 5})");
 
         QVERIFY(awaitFailure<FormatError>(repository->currentUser()));
 
-        QVERIFY(server->requests().isEmpty());
+        QVERIFY(fixture->server.requests().isEmpty());
         Entries unchanged = signedInEntries();
         unchanged.insert("auth_user", R"({"email": 5})");
-        QCOMPARE(store->entries, unchanged);
+        QCOMPARE(fixture->store->entries, unchanged);
     }
 
     void cachesAndSignsOutLocally()
@@ -513,11 +506,11 @@ private slots:
         const User user = User::fromJson(anna).copyWith(true);
 
         awaitTask(repository->cacheUser(user));
-        QCOMPARE(store->entries.value("auth_user"), cachedText(user));
+        QCOMPARE(fixture->store->entries.value("auth_user"), cachedText(user));
 
         awaitTask(repository->logout());
-        QCOMPARE(store->entries, withoutSession(signedInEntries()));
-        QVERIFY(server->requests().isEmpty());
+        QCOMPARE(fixture->store->entries, withoutSession(signedInEntries()));
+        QVERIFY(fixture->server.requests().isEmpty());
     }
 
     void expiryOfHandMadeTokens_data()
@@ -562,7 +555,7 @@ private slots:
     void expiryCountsMilliseconds()
     {
         const QString token = tokenWithPayload(R"({"exp":1700000000})");
-        const AuthRepository justAfter(*client, *storage, device, ipAddress, [] { return now.addMSecs(1); });
+        const AuthRepository justAfter(*client, fixture->storage, device, ipAddress, [] { return now.addMSecs(1); });
 
         QVERIFY(justAfter.isExpired(token));
     }

@@ -85,7 +85,7 @@ private slots:
         auto scope = scopeWithPicker(file.fileName());
         AvatarController &avatar = scope->read(avatarControllerProvider);
         settle(avatar);
-        awaitTask(avatar.pick(ImageSource::gallery));
+        awaitTask(avatar.pick(ImageSource::Gallery));
 
         QCOMPARE(avatar.state().currentValue(), loaded(bytes));
         QCOMPARE(store->entries.value("avatar_image"), QString::fromLatin1(bytes.toBase64()));
@@ -97,7 +97,7 @@ private slots:
         auto scope = scopeWithPicker(std::nullopt);
         AvatarController &avatar = scope->read(avatarControllerProvider);
         settle(avatar);
-        awaitTask(avatar.pick(ImageSource::gallery));
+        awaitTask(avatar.pick(ImageSource::Gallery));
         QCOMPARE(avatar.state().currentValue(), loaded(QByteArray("hi")));
         QCOMPARE(store->entries.value("avatar_image"), QStringLiteral("aGk="));
     }
@@ -107,7 +107,7 @@ private slots:
         auto scope = scopeWithPicker(QStringLiteral("/nonexistent/picture.png"));
         AvatarController &avatar = scope->read(avatarControllerProvider);
         settle(avatar);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(avatar.pick(ImageSource::gallery)));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(avatar.pick(ImageSource::Gallery)));
         QCOMPARE(avatar.state().currentValue(), loaded(std::nullopt));
         QVERIFY(!store->entries.contains("avatar_image"));
     }

@@ -90,7 +90,7 @@ private:
     // Keys the app adds for what the desktop needs beyond the table: the router's error view,
     // the back button of screens opened on top of another, and what the password field's
     // reveal button says to screen readers.
-    static inline const QStringList addedKeys{"router.pageNotFound", "common.back", "auth.showPassword",
+    static inline const QStringList addedKeys{"router.pageNotFound", "router.goHome", "common.back", "auth.showPassword",
                                                "auth.hidePassword"};
 
     static QSet<QString> allKeys()

@@ -1,4 +1,5 @@
 #include "core/device/device_info_service.h"
+#include "platform/operating_system_info.h"
 #include "in_memory_secure_store.h"
 
 #include "await_task.h"
@@ -90,15 +91,15 @@ private slots:
     void identifiersDiffer()
     {
         const auto otherStore = std::make_shared<InMemorySecureStore>();
-        const DeviceData first = awaitTask(DeviceInfoService(store).collect());
-        const DeviceData second = awaitTask(DeviceInfoService(otherStore).collect());
+        const DeviceData first = awaitTask(DeviceInfoService(store, readOperatingSystemInfo).collect());
+        const DeviceData second = awaitTask(DeviceInfoService(otherStore, readOperatingSystemInfo).collect());
         QVERIFY(first.value(u"device_id") != second.value(u"device_id"));
     }
 
     void storedEmptyIdentifierIsKeptAndReportedUnknown()
     {
         store->entries.insert("device_id", "");
-        QCOMPARE(awaitTask(DeviceInfoService(store).collect()).value(u"device_id"), std::optional<QString>("unknown"));
+        QCOMPARE(awaitTask(DeviceInfoService(store, readOperatingSystemInfo).collect()).value(u"device_id"), std::optional<QString>("unknown"));
         QCOMPARE(store->entries.value("device_id"), QString(""));
     }
 
@@ -116,7 +117,7 @@ private slots:
         QFETCH(bool, failWrites);
         store->failReads = failReads;
         store->failWrites = failWrites;
-        QCOMPARE(awaitTask(DeviceInfoService(store).collect()).value(u"device_id"), std::optional<QString>("unknown"));
+        QCOMPARE(awaitTask(DeviceInfoService(store, readOperatingSystemInfo).collect()).value(u"device_id"), std::optional<QString>("unknown"));
         QVERIFY(store->entries.isEmpty());
     }
 

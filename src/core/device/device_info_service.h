@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/device/device_data.h"
+#include "core/device/operating_system_info.h"
 #include "core/scope/app_scope.h"
 #include "core/storage/secure_store.h"
-#include "platform/operating_system_info.h"
 
 #include <QCoroTask>
 
@@ -17,8 +17,8 @@ class DeviceInfoService
 public:
     using OperatingSystemReader = std::function<OperatingSystemInfo()>;
 
-    explicit DeviceInfoService(std::shared_ptr<SecureStore> store,
-                               OperatingSystemReader readOperatingSystem = readOperatingSystemInfo);
+    // The reader throws std::runtime_error when the system's facts cannot be read.
+    DeviceInfoService(std::shared_ptr<SecureStore> store, OperatingSystemReader readOperatingSystem);
 
     // Never fails: whatever cannot be found is "unknown".
     QCoro::Task<DeviceData> collect();

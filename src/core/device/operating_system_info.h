@@ -9,6 +9,3 @@ struct OperatingSystemInfo
     QString model;
     QString osVersion;
 };
-
-// Reads the running system's facts; throws std::runtime_error when they cannot be read.
-OperatingSystemInfo readOperatingSystemInfo();

@@ -4,8 +4,6 @@
 #include "core/localization/language_code.h"
 #include "core/storage/secure_store_provider.h"
 
-#include <QPointer>
-
 namespace {
 
 // Only an offered language counts; "system", a language no longer offered and anything
@@ -22,11 +20,10 @@ std::optional<QString> fromStorage(const std::optional<QString> &stored)
 
 } // namespace
 
-LocaleController::LocaleController(TokenStorage &storage, QObject *parent)
-    : QObject(parent)
+LocaleController::LocaleController(TokenStorage &storage)
+    : StoredChoiceController(storage.readLocaleCode(), fromStorage)
     , m_storage(storage)
 {
-    build();
 }
 
 QCoro::Task<> LocaleController::setLocale(std::optional<QString> languageCode)
@@ -35,26 +32,11 @@ QCoro::Task<> LocaleController::setLocale(std::optional<QString> languageCode)
         const QString canonical = canonicalLanguageCode(*languageCode);
         languageCode = canonical.isEmpty() ? std::nullopt : std::optional(canonical);
     }
-    setState(State::data(languageCode));
+    choose(languageCode);
     if (languageCode)
         co_await m_storage.saveLocaleCode(*languageCode);
     else
         co_await m_storage.clearLocaleCode();
-}
-
-QCoro::Task<> LocaleController::build()
-{
-    QPointer<LocaleController> self(this);
-    const std::optional<QString> stored = co_await m_storage.readLocaleCode();
-    // A choice made while the read was under way is newer than what the store held.
-    if (self && m_state.isLoading())
-        setState(State::data(fromStorage(stored)));
-}
-
-void LocaleController::setState(State state)
-{
-    m_state = std::move(state);
-    emit stateChanged();
 }
 
 const Provider<TokenStorage> localeStorageProvider("localeStorageProvider", [](AppScope &scope) {

@@ -7,13 +7,6 @@ namespace {
 // A location no route matches: the redirects of one navigation did not settle.
 const QString redirectLoopLocation = QStringLiteral("/redirect-loop");
 
-bool isSignedOutPath(const QString &path)
-{
-    static const QStringList signedOut{QStringLiteral("/login"), QStringLiteral("/register"),
-                                       QStringLiteral("/forgot-password"), QStringLiteral("/verify-email")};
-    return signedOut.contains(path);
-}
-
 QString pathOf(const QString &location)
 {
     return QUrl(location).path();
@@ -21,19 +14,21 @@ QString pathOf(const QString &location)
 
 } // namespace
 
-AppRouter::AppRouter(QList<Route> routes, const QString &initialLocation, QObject *parent)
+const Provider<AppRouter> routerProvider("routerProvider", [](AppScope &) -> std::unique_ptr<AppRouter> {
+    throw NotImplementedError("routerProvider is given by start-up.");
+});
+
+AppRouter::AppRouter(QList<Route> routes, Redirect redirect, const QString &initialLocation, QObject *parent)
     : QObject(parent)
     , m_routes(std::move(routes))
+    , m_redirect(std::move(redirect))
     , m_stack{resolve(initialLocation).value_or(redirectLoopLocation)}
 {
 }
 
-void AppRouter::setStatus(AuthStatus status)
+void AppRouter::refreshRedirect()
 {
-    if (status == m_status)
-        return;
-    m_status = status;
-    // Leaving a screen because of the status replaces the whole stack.
+    // Leaving a screen because of a redirect replaces the whole stack.
     const std::optional<QString> target = resolve(location());
     if (target != location())
         go(target.value_or(redirectLoopLocation));
@@ -73,24 +68,10 @@ QString AppRouter::queryParameter(const QUrl &location, const QString &name)
     return QUrlQuery(location).queryItemValue(name, QUrl::FullyDecoded);
 }
 
-std::optional<QString> AppRouter::redirect(AuthStatus status, const QString &path)
-{
-    switch (status) {
-    case AuthStatus::unknown:
-        return path == QLatin1StringView("/splash") ? std::nullopt : std::optional(QStringLiteral("/splash"));
-    case AuthStatus::unauthenticated:
-        return isSignedOutPath(path) ? std::nullopt : std::optional(QStringLiteral("/login"));
-    case AuthStatus::authenticated:
-        return isSignedOutPath(path) || path == QLatin1StringView("/splash") ? std::optional(QStringLiteral("/"))
-                                                                             : std::nullopt;
-    }
-    return std::nullopt;
-}
-
 std::optional<QString> AppRouter::resolve(QString location) const
 {
     for (int redirects = 0; redirects <= maxRedirects; ++redirects) {
-        const std::optional<QString> target = redirect(m_status, pathOf(location));
+        const std::optional<QString> target = m_redirect(pathOf(location));
         if (!target)
             return location;
         location = *target;

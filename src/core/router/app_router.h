@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/scope/app_scope.h"
-#include "features/auth/application/auth_state.h"
 
 #include <QList>
 #include <QObject>
@@ -15,8 +14,9 @@
 class QWidget;
 
 // Where the app is: a stack of locations ("/login", "/verify-email?email=a%40b.hu"), the top
-// one shown. Every navigation, and every change of the authentication status, passes through
-// the redirect, so screens never navigate after sign-in or sign-out themselves.
+// one shown. Every navigation passes through the redirect, and so does the shown location
+// whenever what the redirect reads changes, so screens never navigate after sign-in or
+// sign-out themselves.
 class AppRouter : public QObject
 {
     Q_OBJECT
@@ -31,13 +31,14 @@ public:
         ScreenFactory build;
     };
 
-    // Starts at initialLocation, redirected for the status `unknown`.
-    explicit AppRouter(QList<Route> routes, const QString &initialLocation = QStringLiteral("/login"),
-                       QObject *parent = nullptr);
+    // Where a path (without query) goes instead of being shown; none means it is shown.
+    using Redirect = std::function<std::optional<QString>(const QString &path)>;
 
-    // The status notifier: a change re-runs the redirect for the shown location.
-    AuthStatus status() const { return m_status; }
-    void setStatus(AuthStatus status);
+    // Starts at initialLocation, redirected.
+    AppRouter(QList<Route> routes, Redirect redirect, const QString &initialLocation, QObject *parent = nullptr);
+
+    // Re-runs the redirect for the shown location; connect what the redirect reads to it.
+    void refreshRedirect();
 
     // Replaces the whole stack with the location's screen.
     void go(const QString &location);
@@ -57,9 +58,6 @@ public:
     // bare "+" stays "+".
     static QString queryParameter(const QUrl &location, const QString &name);
 
-    // Where the redirect sends a path (without query) for a status; none means stay.
-    static std::optional<QString> redirect(AuthStatus status, const QString &path);
-
     // The most redirects one navigation follows before it shows the error view.
     static constexpr int maxRedirects = 5;
 
@@ -71,8 +69,9 @@ private:
     std::optional<QString> resolve(QString location) const;
 
     QList<Route> m_routes;
-    AuthStatus m_status = AuthStatus::unknown;
+    Redirect m_redirect;
     QStringList m_stack;
 };
 
+// Has no default: start-up gives the app's route table.
 extern const Provider<AppRouter> routerProvider;

@@ -1,7 +1,6 @@
 #include "core/storage/secure_store_provider.h"
 
-#include "platform/platform_secure_store.h"
-
-const Provider<std::shared_ptr<SecureStore>> secureStoreProvider("secureStoreProvider", [](AppScope &) {
-    return std::make_unique<std::shared_ptr<SecureStore>>(createPlatformSecureStore());
+const Provider<std::shared_ptr<SecureStore>> secureStoreProvider("secureStoreProvider",
+                                                                 [](AppScope &) -> std::unique_ptr<std::shared_ptr<SecureStore>> {
+    throw NotImplementedError("secureStoreProvider is given by start-up.");
 });

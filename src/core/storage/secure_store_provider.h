@@ -6,5 +6,5 @@
 #include <memory>
 
 // The handle on the platform's secure store that every TokenStorage entry of the registry
-// opens. Tests override it with a store of their own.
+// opens. Has no default: start-up gives the platform's, tests a store of their own.
 extern const Provider<std::shared_ptr<SecureStore>> secureStoreProvider;

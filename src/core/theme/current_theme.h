@@ -7,8 +7,8 @@
 //
 // apply() sets the application's style, palette, stylesheet and body font from a theme; every
 // widget is re-polished and repainted by Qt, so widgets that paint themselves only need to read
-// the colours again when they paint. During a theme change the theme in force is the
-// in-between theme of the current animation frame.
+// the colours again when they paint. A theme change puts the target in force at once; only a
+// picture of the former look fades out over it.
 class CurrentTheme
 {
 public:

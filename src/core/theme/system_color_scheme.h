@@ -2,8 +2,6 @@
 
 #include <QObject>
 
-#include <memory>
-
 // The device's choice between light and dark apps, followed while the app runs. Qt 6.4 has no
 // colour-scheme API, so each platform reads it its own way.
 class SystemColorScheme : public QObject
@@ -19,9 +17,3 @@ signals:
     // prefersDark() has changed.
     void changed();
 };
-
-// Windows: the personalisation setting AppsUseLightTheme, re-read when Windows announces a
-// changed setting. Linux: the desktop portal's colour scheme when a portal answers and states a
-// preference, else whether the system palette is dark. Create it before the app sets its own
-// palette, which would hide the system's.
-std::unique_ptr<SystemColorScheme> createSystemColorScheme();

@@ -2,8 +2,6 @@
 
 #include "core/storage/secure_store_provider.h"
 
-#include <QPointer>
-
 namespace {
 
 const QString lightText = QStringLiteral("light");
@@ -35,32 +33,16 @@ QString toText(ThemeMode mode)
 
 } // namespace
 
-ThemeModeController::ThemeModeController(TokenStorage &storage, QObject *parent)
-    : QObject(parent)
+ThemeModeController::ThemeModeController(TokenStorage &storage)
+    : StoredChoiceController(storage.readThemeMode(), fromStorage)
     , m_storage(storage)
 {
-    build();
 }
 
 QCoro::Task<> ThemeModeController::setMode(ThemeMode mode)
 {
-    setState(State::data(mode));
+    choose(mode);
     co_await m_storage.saveThemeMode(toText(mode));
-}
-
-QCoro::Task<> ThemeModeController::build()
-{
-    QPointer<ThemeModeController> self(this);
-    const std::optional<QString> stored = co_await m_storage.readThemeMode();
-    // A choice made while the read was under way is newer than what the store held.
-    if (self && m_state.isLoading())
-        setState(State::data(fromStorage(stored)));
-}
-
-void ThemeModeController::setState(State state)
-{
-    m_state = std::move(state);
-    emit stateChanged();
 }
 
 const Provider<TokenStorage> themeStorageProvider("themeStorageProvider", [](AppScope &scope) {

@@ -1,4 +1,4 @@
-#include "features/auth/presentation/widgets/form_button.h"
+#include "core/ui/form_button.h"
 
 #include "core/theme/theme_properties.h"
 

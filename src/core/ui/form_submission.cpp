@@ -1,22 +1,20 @@
-#include "features/auth/presentation/widgets/form_submission.h"
+#include "core/ui/form_submission.h"
 
 #include "core/network/api_exception.h"
 #include "core/ui/transient_message_host.h"
-#include "features/auth/presentation/widgets/loading_button.h"
 
 #include <QApplication>
 #include <QPointer>
 
 #include <exception>
 
-QCoro::Task<bool> submitWhileBusy(QWidget *form, LoadingButton *button, std::function<QCoro::Task<>()> operation)
+QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, std::function<QCoro::Task<>()> operation)
 {
     if (QWidget *focused = QApplication::focusWidget(); focused && form->isAncestorOf(focused))
         focused->clearFocus();
-    button->setBusy(true);
+    setBusy(true);
 
     const QPointer<QWidget> shownForm(form);
-    const QPointer<LoadingButton> shownButton(button);
     bool succeeded = false;
     std::exception_ptr unexpected;
     try {
@@ -29,8 +27,7 @@ QCoro::Task<bool> submitWhileBusy(QWidget *form, LoadingButton *button, std::fun
         unexpected = std::current_exception();
     }
 
-    if (shownButton)
-        shownButton->setBusy(false);
+    setBusy(false);
     if (unexpected)
         std::rethrow_exception(unexpected);
     co_return succeeded && shownForm;

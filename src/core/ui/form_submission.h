@@ -4,13 +4,15 @@
 
 #include <functional>
 
-class LoadingButton;
 class QWidget;
 
+// Shows the form's control busy or free again; a control that is gone is left alone.
+using BusySwitch = std::function<void(bool busy)>;
+
 // What every form does once its fields are valid: takes the keyboard focus from the form,
-// keeps its button busy while the operation runs, and shows an ApiException's message in
+// keeps its control busy while the operation runs, and shows an ApiException's message in
 // place of the window's current transient message. Any other failure is rethrown once the
 // button is free again. Nothing is touched on a form that is gone when the operation ends.
 //
 // Gives true when the operation succeeded and the form still exists.
-QCoro::Task<bool> submitWhileBusy(QWidget *form, LoadingButton *button, std::function<QCoro::Task<>()> operation);
+QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, std::function<QCoro::Task<>()> operation);

@@ -1,7 +1,7 @@
-#include "features/auth/presentation/widgets/prompt_line.h"
+#include "core/ui/prompt_line.h"
 
 #include "core/theme/theme_properties.h"
-#include "features/auth/presentation/widgets/form_button.h"
+#include "core/ui/form_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

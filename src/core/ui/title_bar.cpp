@@ -4,13 +4,12 @@
 #include "core/theme/theme_properties.h"
 #include "core/ui/icons.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
 TitleBar::TitleBar(QWidget *parent)
-    : QWidget(parent)
+    : TranslatedWidget(parent)
     , m_layout(new QHBoxLayout(this))
     , m_back(new QToolButton(this))
     , m_title(new QLabel(this))
@@ -44,16 +43,9 @@ void TitleBar::setBackVisible(bool visible)
     m_back->setVisible(visible);
 }
 
-void TitleBar::addAction(QWidget *action)
+void TitleBar::addTrailingWidget(QWidget *widget)
 {
-    m_layout->addWidget(action);
-}
-
-void TitleBar::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
+    m_layout->addWidget(widget);
 }
 
 void TitleBar::retranslate()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "core/ui/translated_widget.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -8,7 +8,7 @@ class QToolButton;
 
 // The in-window title bar of the signed-in screens: an optional back button, the title, and
 // the screen's actions at the end.
-class TitleBar : public QWidget
+class TitleBar : public TranslatedWidget
 {
     Q_OBJECT
 
@@ -18,16 +18,15 @@ public:
     void setTitle(const QString &title);
     void setBackVisible(bool visible);
     // Placed at the end, in the order added.
-    void addAction(QWidget *action);
+    void addTrailingWidget(QWidget *widget);
 
 signals:
     void backRequested();
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
-    void retranslate();
 
     QHBoxLayout *m_layout;
     QToolButton *m_back;

@@ -41,7 +41,7 @@ QCoro::Task<> AuthController::logout()
 
 void AuthController::applyUser(User user)
 {
-    if (m_state.status() != AuthStatus::authenticated)
+    if (m_state.status() != AuthStatus::Authenticated)
         return;
     setState(AuthState::authenticated(user));
     // Not awaited: the state is what the screens need now.

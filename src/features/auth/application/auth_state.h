@@ -6,9 +6,9 @@
 
 enum class AuthStatus {
     // The stored session has not been looked at yet.
-    unknown,
-    authenticated,
-    unauthenticated,
+    Unknown,
+    Authenticated,
+    Unauthenticated,
 };
 
 // Whether anybody is signed in, and who. A user is present exactly when the status is
@@ -16,9 +16,9 @@ enum class AuthStatus {
 class AuthState
 {
 public:
-    static AuthState unknown() { return AuthState(AuthStatus::unknown, std::nullopt); }
-    static AuthState unauthenticated() { return AuthState(AuthStatus::unauthenticated, std::nullopt); }
-    static AuthState authenticated(User user) { return AuthState(AuthStatus::authenticated, std::move(user)); }
+    static AuthState unknown() { return AuthState(AuthStatus::Unknown, std::nullopt); }
+    static AuthState unauthenticated() { return AuthState(AuthStatus::Unauthenticated, std::nullopt); }
+    static AuthState authenticated(User user) { return AuthState(AuthStatus::Authenticated, std::move(user)); }
 
     AuthStatus status() const { return m_status; }
     const std::optional<User> &user() const { return m_user; }

@@ -11,7 +11,6 @@
 #include "features/auth/application/auth_controller.h"
 #include "features/profile/application/avatar_controller.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -25,7 +24,7 @@ constexpr int checkIconSize = 64;
 } // namespace
 
 HomeScreen::HomeScreen(AppScope &scope, QWidget *parent)
-    : QWidget(parent)
+    : TranslatedWidget(parent)
     , m_scope(scope)
 {
     auto *layout = new QVBoxLayout(this);
@@ -46,7 +45,7 @@ QWidget *HomeScreen::createTitleBar()
     m_avatar = new AvatarCircle(avatarDiameter, m_titleBar);
     m_avatar->setObjectName(QStringLiteral("homeAvatarButton"));
     connect(m_avatar, &AvatarCircle::clicked, this, [this] { m_scope.read(routerProvider).push(QStringLiteral("/profile")); });
-    m_titleBar->addAction(m_avatar);
+    m_titleBar->addTrailingWidget(m_avatar);
 
     m_signOut = new QToolButton(m_titleBar);
     m_signOut->setObjectName(QStringLiteral("homeSignOutButton"));
@@ -55,7 +54,7 @@ QWidget *HomeScreen::createTitleBar()
     m_signOut->setAutoRaise(true);
     m_signOut->setCursor(Qt::PointingHandCursor);
     connect(m_signOut, &QToolButton::clicked, this, [this] { m_scope.read(authControllerProvider).logout(); });
-    m_titleBar->addAction(m_signOut);
+    m_titleBar->addTrailingWidget(m_signOut);
     return m_titleBar;
 }
 
@@ -86,13 +85,6 @@ QWidget *HomeScreen::createBody()
     layout->addWidget(m_placeholder);
     layout->addStretch();
     return body;
-}
-
-void HomeScreen::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 void HomeScreen::retranslate()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/ui/translated_widget.h"
+
 #include <QCoroTask>
-#include <QWidget>
 
 class AppScope;
 class AvatarCircle;
@@ -11,7 +12,7 @@ class TitleBar;
 
 // The signed-in landing screen: a greeting by name and the place of the future dashboard,
 // under a title bar with the avatar (opens the profile) and sign-out.
-class HomeScreen : public QWidget
+class HomeScreen : public TranslatedWidget
 {
     Q_OBJECT
 
@@ -19,12 +20,11 @@ public:
     explicit HomeScreen(AppScope &scope, QWidget *parent = nullptr);
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
     QWidget *createTitleBar();
     QWidget *createBody();
-    void retranslate();
     // Shows the signed-in user and their picture; runs on every change of either.
     void refresh();
     void showAvatar();

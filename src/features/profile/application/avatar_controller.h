@@ -13,7 +13,7 @@
 
 // Where a picked picture comes from. A desktop has only its files.
 enum class ImageSource {
-    gallery,
+    Gallery,
 };
 
 // The avatar picture the user picked on this machine: the bytes of the image file, kept

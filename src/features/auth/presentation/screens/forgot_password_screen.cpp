@@ -2,15 +2,14 @@
 
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
+#include "core/ui/form_button.h"
+#include "core/ui/form_submission.h"
 #include "core/utils/validators.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/widgets/address_notice.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
-#include "features/auth/presentation/widgets/form_button.h"
-#include "features/auth/presentation/widgets/form_submission.h"
 #include "features/auth/presentation/widgets/loading_button.h"
 
-#include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -91,7 +90,7 @@ QCoro::Task<> ForgotPasswordScreen::submit()
     const QPointer<ForgotPasswordScreen> self(this);
     // GCC 12 destroys a closure built inside a co_await expression twice; build the task first.
     QCoro::Task<bool> submission =
-        submitWhileBusy(this, m_send, [&repository, email] { return repository.forgotPassword(email); });
+        submitWhileBusy(this, m_send->busySwitch(), [&repository, email] { return repository.forgotPassword(email); });
     const bool sent = co_await submission;
     if (sent && self)
         showSent(email);
@@ -106,15 +105,9 @@ void ForgotPasswordScreen::showSent(const QString &address)
     retranslate();
 }
 
-void ForgotPasswordScreen::changeEvent(QEvent *event)
-{
-    AuthShell::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-}
-
 void ForgotPasswordScreen::retranslate()
 {
+    AuthShell::retranslate();
     const AppLocalizations &l10n = AppLocalizations::of();
     setTitle(l10n.t(isSent() ? u"forgot.sentTitle" : u"forgot.title"));
     setSubtitle(l10n.t(isSent() ? u"forgot.sentSubtitle" : u"forgot.subtitle"));

@@ -26,13 +26,12 @@ public:
     bool isSent() const { return m_sent; }
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
     void showSent(const QString &address);
     QWidget *buildForm();
     QWidget *buildConfirmation();
-    void retranslate();
 
     AppScope &m_scope;
     AuthTextField *m_email;

@@ -2,15 +2,14 @@
 
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
+#include "core/ui/form_button.h"
+#include "core/ui/form_submission.h"
+#include "core/ui/prompt_line.h"
 #include "core/utils/validators.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
-#include "features/auth/presentation/widgets/form_button.h"
-#include "features/auth/presentation/widgets/form_submission.h"
 #include "features/auth/presentation/widgets/loading_button.h"
-#include "features/auth/presentation/widgets/prompt_line.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,19 +73,13 @@ QCoro::Task<> LoginScreen::submit()
     const QString password = m_password->text();
     // GCC 12 destroys a closure built inside a co_await expression twice; build the task first.
     QCoro::Task<bool> submission =
-        submitWhileBusy(this, m_login, [&auth, email, password] { return auth.login(email, password); });
+        submitWhileBusy(this, m_login->busySwitch(), [&auth, email, password] { return auth.login(email, password); });
     co_await submission;
-}
-
-void LoginScreen::changeEvent(QEvent *event)
-{
-    AuthShell::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void LoginScreen::retranslate()
 {
+    AuthShell::retranslate();
     const AppLocalizations &l10n = AppLocalizations::of();
     setTitle(l10n.t(u"auth.loginTitle"));
     setSubtitle(l10n.t(u"auth.loginSubtitle"));

@@ -24,10 +24,9 @@ public:
     QCoro::Task<> submit();
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
-    void retranslate();
 
     AppScope &m_scope;
     AuthTextField *m_email;

@@ -2,15 +2,14 @@
 
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
+#include "core/ui/form_button.h"
+#include "core/ui/form_submission.h"
+#include "core/ui/prompt_line.h"
 #include "core/utils/validators.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
-#include "features/auth/presentation/widgets/form_button.h"
-#include "features/auth/presentation/widgets/form_submission.h"
 #include "features/auth/presentation/widgets/loading_button.h"
-#include "features/auth/presentation/widgets/prompt_line.h"
 
-#include <QEvent>
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -82,7 +81,7 @@ QCoro::Task<> RegisterScreen::submit()
     const QString password = m_password->text();
     const QPointer<RegisterScreen> self(this);
     // GCC 12 destroys a closure built inside a co_await expression twice; build the task first.
-    QCoro::Task<bool> submission = submitWhileBusy(this, m_register, [&auth, email, fullName, password] {
+    QCoro::Task<bool> submission = submitWhileBusy(this, m_register->busySwitch(), [&auth, email, fullName, password] {
         return auth.registerAccount(email, fullName, password);
     });
     const bool registered = co_await submission;
@@ -97,15 +96,9 @@ QString RegisterScreen::verificationLocation(const QString &email)
     return QStringLiteral("/verify-email?email=") + QString::fromLatin1(QUrl::toPercentEncoding(email, "!~*'()"));
 }
 
-void RegisterScreen::changeEvent(QEvent *event)
-{
-    AuthShell::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-}
-
 void RegisterScreen::retranslate()
 {
+    AuthShell::retranslate();
     const AppLocalizations &l10n = AppLocalizations::of();
     setTitle(l10n.t(u"auth.registerTitle"));
     setSubtitle(l10n.t(u"auth.registerSubtitle"));

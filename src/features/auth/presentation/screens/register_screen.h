@@ -27,10 +27,9 @@ public:
     static QString verificationLocation(const QString &email);
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
-    void retranslate();
 
     AppScope &m_scope;
     AuthTextField *m_fullName;

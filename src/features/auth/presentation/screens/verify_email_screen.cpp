@@ -2,11 +2,10 @@
 
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
+#include "core/ui/form_button.h"
 #include "core/ui/transient_message_host.h"
 #include "features/auth/presentation/widgets/address_notice.h"
-#include "features/auth/presentation/widgets/form_button.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,15 +45,9 @@ VerifyEmailScreen::VerifyEmailScreen(AppScope &scope, QString email, QWidget *pa
     retranslate();
 }
 
-void VerifyEmailScreen::changeEvent(QEvent *event)
-{
-    AuthShell::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-}
-
 void VerifyEmailScreen::retranslate()
 {
+    AuthShell::retranslate();
     const AppLocalizations &l10n = AppLocalizations::of();
     setTitle(l10n.t(u"verify.title"));
     setSubtitle(l10n.t(u"verify.subtitle"));

@@ -17,10 +17,9 @@ public:
     VerifyEmailScreen(AppScope &scope, QString email, QWidget *parent = nullptr);
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
-    void retranslate();
 
     QString m_email;
     AddressNotice *m_notice;

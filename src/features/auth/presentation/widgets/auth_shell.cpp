@@ -6,7 +6,6 @@
 #include "core/ui/icons.h"
 #include "features/auth/presentation/widgets/brand_mark.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -35,7 +34,7 @@ QLabel *wrappingLabel(TextStyle style, QWidget *parent)
 } // namespace
 
 AuthShell::AuthShell(AppScope &scope, QWidget *parent)
-    : QWidget(parent)
+    : TranslatedWidget(parent)
     , m_router(scope.read(routerProvider))
     , m_back(new QToolButton(this))
     , m_title(wrappingLabel(TextStyle::DisplaySmall, this))
@@ -112,13 +111,6 @@ void AuthShell::setSubtitle(const QString &subtitle)
 void AuthShell::setBody(QWidget *body)
 {
     m_column->addWidget(body);
-}
-
-void AuthShell::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void AuthShell::retranslate()

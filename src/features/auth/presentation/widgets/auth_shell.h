@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "core/ui/translated_widget.h"
 
 class AppScope;
 class AppRouter;
@@ -11,7 +11,7 @@ class QVBoxLayout;
 // The page frame of the signed-out screens: a centred column at most 420 pixels wide with the
 // brand mark, a title, a subtitle and the screen's body, scrolling when the window is too
 // short. When there is a screen to go back to, a back button sits in the top-left corner.
-class AuthShell : public QWidget
+class AuthShell : public TranslatedWidget
 {
     Q_OBJECT
 
@@ -24,10 +24,9 @@ public:
     void setBody(QWidget *body);
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
-    void retranslate();
     void showBackWhenPossible();
 
     AppRouter &m_router;

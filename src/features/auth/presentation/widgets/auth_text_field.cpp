@@ -3,7 +3,6 @@
 #include "core/localization/app_localizations.h"
 #include "core/theme/theme_properties.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +24,7 @@ constexpr int revealTextMargin = 24;
 } // namespace
 
 AuthTextField::AuthTextField(const QString &name, Icon icon, QWidget *parent)
-    : QWidget(parent)
+    : TranslatedWidget(parent)
     , m_label(new QLabel(this))
     , m_input(new QLineEdit(this))
     , m_reveal(new QToolButton(m_input))
@@ -148,13 +147,6 @@ bool AuthTextField::validateAll(std::initializer_list<AuthTextField *> fields)
     for (AuthTextField *field : fields)
         allValid = field->validate() && allValid;
     return allValid;
-}
-
-void AuthTextField::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void AuthTextField::toggleObscured()

@@ -2,8 +2,9 @@
 
 #include "core/ui/icons.h"
 
+#include "core/ui/translated_widget.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <initializer_list>
@@ -16,7 +17,7 @@ class QToolButton;
 // A labelled text field of the signed-out forms and the profile sheets: the label above, the
 // field with an icon at its start (and, for secrets, a reveal toggle at its end), and the
 // validator's message under it. The message changes only when validate() runs.
-class AuthTextField : public QWidget
+class AuthTextField : public TranslatedWidget
 {
     Q_OBJECT
 
@@ -55,11 +56,10 @@ signals:
     void submitted();
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
     void toggleObscured();
-    void retranslate();
     void showError(const std::optional<QString> &message);
 
     QLabel *m_label;

@@ -4,6 +4,7 @@
 #include "core/ui/circular_progress.h"
 
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -62,4 +63,12 @@ void LoadingButton::resizeEvent(QResizeEvent *event)
 void LoadingButton::centerSpinner()
 {
     m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+}
+
+BusySwitch LoadingButton::busySwitch()
+{
+    return [button = QPointer(this)](bool busy) {
+        if (button)
+            button->setBusy(busy);
+    };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "features/auth/presentation/widgets/form_button.h"
+#include "core/ui/form_button.h"
+#include "core/ui/form_submission.h"
 
 #include <QString>
 
@@ -21,6 +22,8 @@ public:
 
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    // Sets busy for as long as the button exists.
+    BusySwitch busySwitch();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,11 +4,10 @@
 #include "core/router/app_router.h"
 #include "core/ui/title_bar.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 
 ProfileScreen::ProfileScreen(AppScope &scope, QWidget *parent)
-    : QWidget(parent)
+    : TranslatedWidget(parent)
     , m_titleBar(new TitleBar(this))
 {
     auto *layout = new QVBoxLayout(this);
@@ -20,13 +19,6 @@ ProfileScreen::ProfileScreen(AppScope &scope, QWidget *parent)
     m_titleBar->setBackVisible(router.canPop());
     connect(m_titleBar, &TitleBar::backRequested, &router, &AppRouter::pop);
     retranslate();
-}
-
-void ProfileScreen::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 void ProfileScreen::retranslate()

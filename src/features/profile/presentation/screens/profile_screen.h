@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include "core/ui/translated_widget.h"
 
 class AppScope;
 class TitleBar;
 
 // The account's own screen, opened from the home screen's avatar. For now only its frame:
 // the title bar that leads back home.
-class ProfileScreen : public QWidget
+class ProfileScreen : public TranslatedWidget
 {
     Q_OBJECT
 
@@ -15,10 +15,9 @@ public:
     explicit ProfileScreen(AppScope &scope, QWidget *parent = nullptr);
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
-    void retranslate();
 
     TitleBar *m_titleBar;
 };

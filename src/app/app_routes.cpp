@@ -1,0 +1,47 @@
+#include "app/app_routes.h"
+
+#include "app/auth_redirect.h"
+#include "core/router/splash_screen.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/auth/presentation/screens/forgot_password_screen.h"
+#include "features/auth/presentation/screens/login_screen.h"
+#include "features/auth/presentation/screens/register_screen.h"
+#include "features/auth/presentation/screens/verify_email_screen.h"
+#include "features/home/presentation/home_screen.h"
+#include "features/profile/presentation/screens/profile_screen.h"
+
+namespace {
+
+template<typename Screen>
+AppRouter::ScreenFactory build(AppScope &scope)
+{
+    return [&scope](const QUrl &) { return new Screen(scope); };
+}
+
+QList<AppRouter::Route> routes(AppScope &scope)
+{
+    return {
+        {QStringLiteral("/splash"), [](const QUrl &) { return new SplashScreen; }},
+        {QStringLiteral("/login"), build<LoginScreen>(scope)},
+        {QStringLiteral("/register"), build<RegisterScreen>(scope)},
+        {QStringLiteral("/forgot-password"), build<ForgotPasswordScreen>(scope)},
+        {QStringLiteral("/verify-email"),
+         [&scope](const QUrl &location) {
+             return new VerifyEmailScreen(scope, AppRouter::queryParameter(location, QStringLiteral("email")));
+         }},
+        {QStringLiteral("/"), build<HomeScreen>(scope)},
+        {QStringLiteral("/profile"), build<ProfileScreen>(scope)},
+    };
+}
+
+} // namespace
+
+std::unique_ptr<AppRouter> createAppRouter(AppScope &scope)
+{
+    AuthController &auth = scope.read(authControllerProvider);
+    auto router = std::make_unique<AppRouter>(
+        routes(scope), [&auth](const QString &path) { return authRedirect(auth.state().status(), path); },
+        QStringLiteral("/login"));
+    QObject::connect(&auth, &AuthController::stateChanged, router.get(), &AppRouter::refreshRedirect);
+    return router;
+}

@@ -1,5 +1,6 @@
 #include "app/app_routes.h"
 
+#include "app/account_entries.h"
 #include "app/auth_redirect.h"
 #include "core/router/splash_screen.h"
 #include "features/auth/application/auth_controller.h"
@@ -39,6 +40,7 @@ QList<AppRouter::Route> routes(AppScope &scope)
 std::unique_ptr<AppRouter> createAppRouter(AppScope &scope)
 {
     AuthController &auth = scope.read(authControllerProvider);
+    discardAccountEntriesOnSignIn(scope, auth);
     auto router = std::make_unique<AppRouter>(
         routes(scope), [&auth](const QString &path) { return authRedirect(auth.state().status(), path); },
         QStringLiteral("/login"));

@@ -49,13 +49,15 @@ private:
         store->entries.insert("access_token", "header.payload.signature");
         server->on("GET", "/auth/autologin", StubHttpServer::Reply::json(200, user));
         showHome();
-        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Authenticated);
+        QCOMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Authenticated);
     }
 
+    // As the router does, the screen is built once the restore has decided.
     void showHome()
     {
         scope = createTestScope(server->url(), store);
         scope->read(routerProvider);
+        QTRY_VERIFY(scope->read(authControllerProvider).state().status() != AuthStatus::Unknown);
         screen = std::make_unique<HomeScreen>(*scope);
         screen->show();
     }
@@ -113,7 +115,7 @@ private slots:
     void withoutUserGreetsTheFallbackWithAQuestionMark()
     {
         showHome();
-        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Unauthenticated);
+        QCOMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Unauthenticated);
         QVERIFY(greeting().contains(AppLocalizations::of().t(u"home.fallbackUser")));
         QCOMPARE(avatar()->text(), QStringLiteral("?"));
     }

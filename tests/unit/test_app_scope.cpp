@@ -37,6 +37,18 @@ const Provider<Logged> dependentProvider("dependentProvider", [](AppScope &scope
     return std::make_unique<Logged>(QStringLiteral("dependent"));
 });
 
+const Provider<Logged> accountProvider(
+    "accountProvider", [](AppScope &) { return std::make_unique<Logged>(QStringLiteral("account")); },
+    EntryLifetime::Account);
+
+const Provider<Logged> accountDependentProvider(
+    "accountDependentProvider",
+    [](AppScope &scope) {
+        scope.read(accountProvider);
+        return std::make_unique<Logged>(QStringLiteral("account dependent"));
+    },
+    EntryLifetime::Account);
+
 } // namespace
 
 class TestAppScope : public QObject
@@ -113,6 +125,26 @@ private slots:
             scope.read(dependentProvider);
         }
         QCOMPARE(log, (QStringList{QStringLiteral("dependent"), QStringLiteral("base")}));
+        destructionLog = nullptr;
+    }
+
+    // Account entries go, newest first, and come back afresh; the others stay untouched.
+    void discardsOnlyAccountEntries()
+    {
+        QStringList log;
+        destructionLog = &log;
+        {
+            AppScope scope;
+            const Logged *base = &scope.read(baseProvider);
+            scope.read(accountDependentProvider);
+            scope.discardAccountEntries();
+            QCOMPARE(log, (QStringList{QStringLiteral("account dependent"), QStringLiteral("account")}));
+            QCOMPARE(&scope.read(baseProvider), base);
+            QCOMPARE(scope.read(accountDependentProvider).name, QStringLiteral("account dependent"));
+            log.clear();
+        }
+        // The entries made again after the discard are torn down with the scope, once each.
+        QCOMPARE(log, (QStringList{QStringLiteral("account dependent"), QStringLiteral("account"), QStringLiteral("base")}));
         destructionLog = nullptr;
     }
 };

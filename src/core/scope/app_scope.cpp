@@ -9,10 +9,23 @@ AppScope::AppScope(std::vector<ProviderOverride> overrides)
 AppScope::~AppScope()
 {
     for (auto it = m_creationOrder.rbegin(); it != m_creationOrder.rend(); ++it)
-        m_entries.erase(*it);
+        m_entries.erase(it->provider);
 }
 
-void *AppScope::entry(const void *provider, const Factory &defaultFactory)
+void AppScope::discardAccountEntries()
+{
+    std::vector<std::shared_ptr<void>> discarded;
+    for (auto it = m_creationOrder.rbegin(); it != m_creationOrder.rend(); ++it) {
+        if (it->lifetime == EntryLifetime::Account)
+            discarded.push_back(std::move(m_entries.extract(it->provider).mapped()));
+    }
+    std::erase_if(m_creationOrder, [](const Created &created) { return created.lifetime == EntryLifetime::Account; });
+    // Newest first, as the destructor does: an entry may use older ones until it is gone.
+    for (std::shared_ptr<void> &entry : discarded)
+        entry.reset();
+}
+
+void *AppScope::entry(const void *provider, EntryLifetime lifetime, const Factory &defaultFactory)
 {
     if (const auto found = m_entries.find(provider); found != m_entries.end())
         return found->second.get();
@@ -23,6 +36,6 @@ void *AppScope::entry(const void *provider, const Factory &defaultFactory)
                                                                   : defaultFactory(*this);
     void *raw = created.get();
     m_entries.emplace(provider, std::move(created));
-    m_creationOrder.push_back(provider);
+    m_creationOrder.push_back({provider, lifetime});
     return raw;
 }

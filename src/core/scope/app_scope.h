@@ -15,6 +15,9 @@ public:
     using std::logic_error::logic_error;
 };
 
+// How long an entry lives: as long as the scope, or only while one account is signed in.
+enum class EntryLifetime { Scope, Account };
+
 // A replacement for one entry, given to the AppScope constructor.
 struct ProviderOverride
 {
@@ -30,15 +33,18 @@ class Provider
 public:
     using Create = std::function<std::unique_ptr<T>(AppScope &)>;
 
-    Provider(const char *name, Create create)
+    // An entry that holds one account's data lives for EntryLifetime::Account.
+    Provider(const char *name, Create create, EntryLifetime lifetime = EntryLifetime::Scope)
         : m_name(name)
         , m_create(std::move(create))
+        , m_lifetime(lifetime)
     {
     }
     Provider(const Provider &) = delete;
     Provider &operator=(const Provider &) = delete;
 
     const char *name() const { return m_name; }
+    EntryLifetime lifetime() const { return m_lifetime; }
     std::unique_ptr<T> create(AppScope &scope) const { return m_create(scope); }
 
     ProviderOverride overrideWith(Create create) const
@@ -58,6 +64,7 @@ public:
 private:
     const char *m_name;
     Create m_create;
+    EntryLifetime m_lifetime;
 };
 
 // Owns every long-lived object of the application. An entry is created on first read and
@@ -75,17 +82,27 @@ public:
     template<typename T>
     T &read(const Provider<T> &provider)
     {
-        return *static_cast<T *>(entry(&provider, [&provider](AppScope &scope) -> std::shared_ptr<void> {
+        return *static_cast<T *>(entry(&provider, provider.lifetime(), [&provider](AppScope &scope) -> std::shared_ptr<void> {
             return std::shared_ptr<T>(provider.create(scope));
         }));
     }
 
+    // Destroys the entries of EntryLifetime::Account, newest first; the next read of one
+    // creates it afresh. Whoever still holds a reference to one must be gone by then.
+    void discardAccountEntries();
+
 private:
     using Factory = std::function<std::shared_ptr<void>(AppScope &)>;
 
-    void *entry(const void *provider, const Factory &defaultFactory);
+    struct Created
+    {
+        const void *provider;
+        EntryLifetime lifetime;
+    };
+
+    void *entry(const void *provider, EntryLifetime lifetime, const Factory &defaultFactory);
 
     std::unordered_map<const void *, Factory> m_overrides;
     std::unordered_map<const void *, std::shared_ptr<void>> m_entries;
-    std::vector<const void *> m_creationOrder;
+    std::vector<Created> m_creationOrder;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -92,44 +93,47 @@ enum class SlowKind { DribblingBytes, NeverStartingTls };
 
 class SlowClients : public ConnectionLimits, public ::testing::WithParamInterface<SlowKind> {
 protected:
-    std::unique_ptr<RawConnection> slowClient()
+    // A client that either sends its request a byte at a time, at `interval`, or opens TCP and then
+    // never starts TLS; until the service closes the connection, `stop` is set or `lasting` is over.
+    void beSlow(std::chrono::milliseconds interval, std::chrono::seconds lasting, const std::atomic<bool> &stop)
     {
-        auto connection = std::make_unique<RawConnection>(service.port());
-        if (GetParam() == SlowKind::DribblingBytes) {
-            if (!connection->startTls(service.caCertificatePath()))
-                throw std::runtime_error("TLS handshake failed");
-            connection->send("G");
-        }
-        return connection;
+        const auto end = std::chrono::steady_clock::now() + lasting;
+        RawConnection connection(service.port());
+        if (GetParam() == SlowKind::DribblingBytes && !connection.startTls(service.caCertificatePath()))
+            return;
+        const std::string request = "GET /ip-echo/text HTTP/1.1\r\nHost: localhost\r\nX-Padding: ";
+        for (std::size_t sent = 0; !stop && std::chrono::steady_clock::now() < end && !connection.closedWithin(interval);
+             ++sent)
+            if (GetParam() == SlowKind::DribblingBytes && !connection.send(request.substr(sent % request.size(), 1)))
+                return;
     }
 };
 
 TEST_P(SlowClients, DoNotHoldUpAQuickRequest)
 {
-    std::vector<std::unique_ptr<RawConnection>> slow;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> slow;
     for (int i = 0; i < 10; ++i)
-        slow.push_back(slowClient());
-    std::this_thread::sleep_for(500ms); // let the service take them all on
+        slow.emplace_back([&] { beSlow(1s, 60s, stop); });
+    std::this_thread::sleep_for(2s); // let the service take them all on
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(client.get("/ip-echo/text").status, 200);
     // Far above a quick reply, far below the seconds a held-up one used to wait.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    stop = true;
+    for (auto &thread : slow)
+        thread.join();
 }
 
 TEST_P(SlowClients, AreCutOffOnceTheirRequestTakesTooLong)
 {
-    auto slow = slowClient();
     const auto start = std::chrono::steady_clock::now();
-    bool closed = false;
-    // A byte a second keeps any per-read time-out from firing; only a deadline for the whole
-    // request (ten seconds) ends it.
-    while (!closed && std::chrono::steady_clock::now() - start < 30s) {
-        if (GetParam() == SlowKind::DribblingBytes)
-            slow->send("E");
-        closed = slow->closedWithin(1s);
-    }
-    EXPECT_TRUE(closed);
+    const std::atomic<bool> neverStop{false};
+    // A byte every two seconds keeps any per-read time-out from firing; only a deadline for the
+    // whole request (ten seconds) ends it.
+    beSlow(2s, 30s, neverStop);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 25s);
 }
 
 INSTANTIATE_TEST_SUITE_P(, SlowClients, ::testing::Values(SlowKind::DribblingBytes, SlowKind::NeverStartingTls),

@@ -1,12 +1,14 @@
 #include "raw_connection.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <stdexcept>
 
@@ -74,14 +76,26 @@ std::string RawConnection::receiveUntilClosed(std::chrono::milliseconds timeout)
         pollfd entry{socket_, POLLIN, 0};
         if (left.count() <= 0 || (!(tls_ && SSL_pending(tls_.get()) > 0) && ::poll(&entry, 1, static_cast<int>(left.count())) <= 0))
             break;
-        const int count = tls_ ? SSL_read(tls_.get(), buffer.data(), static_cast<int>(buffer.size()))
-                               : static_cast<int>(::recv(socket_, buffer.data(), buffer.size(), 0));
-        if (count <= 0)
-            closed_ = true;
-        else
+        const int count = tls_ ? readTlsWithoutWaiting(buffer.data(), buffer.size())
+                               : static_cast<int>(::recv(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT));
+        if (count > 0)
             received.append(buffer.data(), static_cast<std::size_t>(count));
+        else if (count == 0 || errno != EAGAIN)
+            closed_ = true;
     }
     return received;
+}
+
+int RawConnection::readTlsWithoutWaiting(char *destination, std::size_t size)
+{
+    // What made the socket readable may have been a TLS message without data (a session ticket).
+    const int flags = ::fcntl(socket_, F_GETFL);
+    ::fcntl(socket_, F_SETFL, flags | O_NONBLOCK);
+    const int count = SSL_read(tls_.get(), destination, static_cast<int>(size));
+    const int error = SSL_get_error(tls_.get(), count);
+    ::fcntl(socket_, F_SETFL, flags);
+    errno = count <= 0 && error == SSL_ERROR_WANT_READ ? EAGAIN : 0;
+    return count;
 }
 
 bool RawConnection::closedWithin(std::chrono::milliseconds timeout)

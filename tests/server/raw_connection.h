@@ -39,6 +39,9 @@ public:
     bool closedWithin(std::chrono::milliseconds timeout);
 
 private:
+    // Bytes read (more than 0); 0 or less with errno EAGAIN when nothing is there yet.
+    int readTlsWithoutWaiting(char *destination, std::size_t size);
+
     int socket_ = -1;
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context_{nullptr, &SSL_CTX_free};
     std::unique_ptr<SSL, decltype(&SSL_free)> tls_{nullptr, &SSL_free};

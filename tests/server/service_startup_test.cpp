@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <memory>
+#include <thread>
+#include <vector>
 #include <cstdio>
 
 namespace obralin::testing {
@@ -21,9 +24,10 @@ struct CommandResult {
     std::string output;
 };
 
-CommandResult runServer(const std::string &arguments)
+// `wrapper` runs the service, e.g. "timeout 20 " for a run that would not end by itself.
+CommandResult runServer(const std::string &arguments, const std::string &wrapper = {})
 {
-    const std::string command = std::string(OBRALIN_SERVER_EXECUTABLE) + " " + arguments + " 2>&1";
+    const std::string command = wrapper + OBRALIN_SERVER_EXECUTABLE + " " + arguments + " 2>&1";
     FILE *pipe = ::popen(command.c_str(), "r");
     CommandResult result;
     std::array<char, 4096> buffer{};
@@ -80,18 +84,32 @@ TEST(ServiceStartup, KeepsTheDataFolderAndTheDatabasePrivateEvenWhenTheyWereNot)
     expectPrivate();
 }
 
-TEST(ServiceStartup, StartsAgainAtOnceAfterClosingConnections)
+TEST(ServiceStartup, StartsAgainAtOnceWhileOldConnectionsLinger)
 {
     LocalAccountService service;
-    // The service closes these connections first, so they linger on its port in TIME_WAIT.
+    // Clients that keep their connections open: when the service stops, its ends linger on the port
+    // (FIN_WAIT_2, then TIME_WAIT) for up to a minute after the process has gone.
+    std::vector<std::unique_ptr<RawConnection>> kept;
     for (int i = 0; i < 3; ++i) {
-        RawConnection connection(service.port());
-        ASSERT_TRUE(connection.startTls(service.caCertificatePath()));
-        connection.send("GET /ip-echo/text HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
-        EXPECT_TRUE(connection.receiveUntilClosed(std::chrono::seconds(30)).starts_with("HTTP/1.1 200"));
+        kept.push_back(std::make_unique<RawConnection>(service.port()));
+        ASSERT_TRUE(kept.back()->startTls(service.caCertificatePath()));
+        kept.back()->send("GET /ip-echo/text HTTP/1.1\r\nHost: localhost\r\n\r\n");
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     service.restart();
     EXPECT_EQ(ServiceClient(service).get("/ip-echo/text").status, 200);
+}
+
+TEST(ServiceStartup, RefusesAPortAnotherServiceListensOn)
+{
+    const LocalAccountService first;
+    const auto data = std::filesystem::path(::testing::TempDir()) / "second-service";
+    // Port sharing (SO_REUSEPORT) would let this one start too, and take half of the other's clients.
+    const CommandResult second =
+        runServer("--port " + std::to_string(first.port()) + " --data-dir " + data.string(), "timeout 20 ");
+    std::filesystem::remove_all(data);
+    EXPECT_EQ(second.exitCode, 1) << second.output;
+    EXPECT_NE(second.output.find("cannot listen"), std::string::npos) << second.output;
 }
 
 TEST(ServiceStartup, CertificateHoldsForLocalhostToo)

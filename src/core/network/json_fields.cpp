@@ -94,6 +94,14 @@ QString textForm(const QJsonValue &value)
     return QStringLiteral("null");
 }
 
+std::optional<QString> textForm(const QJsonObject &object, std::initializer_list<QStringView> keys)
+{
+    const auto entry = firstEntry(object, keys);
+    if (!entry)
+        return std::nullopt;
+    return textForm(entry->second);
+}
+
 std::optional<qint64> integer(const QJsonValue &value)
 {
     // The parser keeps a number as a 64-bit integer exactly when it has no fraction and fits.

@@ -23,6 +23,8 @@ std::optional<bool> boolean(const QJsonObject &object, std::initializer_list<QSt
 // Any value as text: a text as it stands, numbers and booleans as written in JSON, objects
 // and lists as compact JSON.
 QString textForm(const QJsonValue &value);
+// The text form of the first key present and not null; absent when there is none.
+std::optional<QString> textForm(const QJsonObject &object, std::initializer_list<QStringView> keys);
 
 // The value of a JSON number written without a fraction that fits 64 bits.
 std::optional<qint64> integer(const QJsonValue &value);

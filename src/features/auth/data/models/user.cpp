@@ -20,9 +20,8 @@ User::User(Fields fields)
 User User::fromJson(const QJsonObject &json)
 {
     const QString email = JsonFields::text(json, {u"email"}).value_or(QString());
-    const QJsonValue id = JsonFields::first(json, {u"id", u"uuid"});
     return User({
-        .id = id.isUndefined() ? email : JsonFields::textForm(id),
+        .id = JsonFields::textForm(json, {u"id", u"uuid"}).value_or(email),
         .fullName = JsonFields::text(json, {u"full_name", u"name"}).value_or(QString()),
         .email = email,
         .avatarUrl = JsonFields::text(json, {u"avatarUrl", u"avatar_url"}),

@@ -1,0 +1,122 @@
+#include "features/profile/data/profile_repository.h"
+
+#include "core/network/api_client.h"
+#include "core/network/format_error.h"
+#include "core/network/guarded_exchange.h"
+#include "core/network/json_fields.h"
+#include "features/auth/data/auth_repository.h"
+
+#include <QJsonArray>
+#include <QUrl>
+
+namespace {
+
+QJsonObject objectReply(const QJsonValue &reply, const char *what)
+{
+    if (!reply.isObject())
+        throw FormatError(std::string("the ") + what + " reply is not an object");
+    return reply.toObject();
+}
+
+// A member that must be a list when it is there at all; missing or null reads as empty.
+QJsonArray optionalList(const QJsonObject &object, std::initializer_list<QStringView> keys)
+{
+    const QJsonValue value = JsonFields::first(object, keys);
+    if (value.isUndefined())
+        return {};
+    if (!value.isArray())
+        throw FormatError("a list member of the reply is not a list");
+    return value.toArray();
+}
+
+// The service has answered with the bare list, or with the list wrapped in an object.
+QJsonArray sessionList(const QJsonValue &reply)
+{
+    if (reply.isArray())
+        return reply.toArray();
+    if (reply.isObject())
+        return optionalList(reply.toObject(), {u"sessions", u"items"});
+    return {};
+}
+
+} // namespace
+
+const Provider<ProfileRepository> profileRepositoryProvider("profileRepositoryProvider", [](AppScope &scope) {
+    return std::make_unique<ProfileRepository>(scope.read(apiClientProvider));
+});
+
+ProfileRepository::ProfileRepository(ApiClient &client)
+    : m_client(client)
+{
+}
+
+QCoro::Task<User> ProfileRepository::updateProfile(QString fullName)
+{
+    const QJsonObject body{{QStringLiteral("full_name"), fullName}};
+    const QJsonValue reply = co_await guardedExchange(m_client.patch(QStringLiteral("/users/me"), body));
+    co_return User::fromJson(objectReply(reply, "profile"));
+}
+
+QCoro::Task<> ProfileRepository::changePassword(QString currentPassword, QString newPassword)
+{
+    const QJsonObject body{
+        {QStringLiteral("current_password"), currentPassword},
+        {QStringLiteral("new_password"), newPassword},
+    };
+    co_await guardedExchange(m_client.post(QStringLiteral("/auth/change-password"), body));
+}
+
+QCoro::Task<> ProfileRepository::changeEmail(QString currentPassword, QString newEmail)
+{
+    const QJsonObject body{
+        {QStringLiteral("new_email"), newEmail},
+        {QStringLiteral("current_password"), currentPassword},
+    };
+    co_await guardedExchange(m_client.post(QStringLiteral("/auth/change-email"), body));
+}
+
+QCoro::Task<TwoFactorSetup> ProfileRepository::setupTwoFactor()
+{
+    const QJsonValue reply = co_await guardedExchange(m_client.post(QStringLiteral("/auth/2fa/setup")));
+    co_return TwoFactorSetup::fromJson(objectReply(reply, "two-factor setup"));
+}
+
+QCoro::Task<QStringList> ProfileRepository::enableTwoFactor(QString code)
+{
+    const QJsonObject body{{QStringLiteral("code"), code}};
+    const QJsonValue reply = co_await guardedExchange(m_client.post(QStringLiteral("/auth/2fa/enable"), body));
+    QStringList codes;
+    for (const QJsonValue &recoveryCode : optionalList(reply.toObject(), {u"recovery_codes"}))
+        codes.append(JsonFields::textForm(recoveryCode));
+    co_return codes;
+}
+
+QCoro::Task<> ProfileRepository::disableTwoFactor(QString code)
+{
+    const QJsonObject body{{QStringLiteral("code"), code}};
+    co_await guardedExchange(m_client.post(QStringLiteral("/auth/2fa/disable"), body));
+}
+
+QCoro::Task<QList<ActiveSession>> ProfileRepository::sessions()
+{
+    const QJsonValue reply = co_await guardedExchange(m_client.get(QStringLiteral("/auth/sessions")));
+    QList<ActiveSession> sessions;
+    for (const QJsonValue &entry : sessionList(reply)) {
+        // Anything but an object is not a session: skipped.
+        if (entry.isObject())
+            sessions.append(ActiveSession::fromJson(entry.toObject()));
+    }
+    co_return sessions;
+}
+
+QCoro::Task<> ProfileRepository::revokeSession(QString id)
+{
+    // One path segment whatever the id holds: everything but the unreserved characters is encoded.
+    const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(id));
+    co_await guardedExchange(m_client.deleteResource(QStringLiteral("/auth/sessions/") + segment));
+}
+
+QCoro::Task<> ProfileRepository::revokeOtherSessions()
+{
+    co_await guardedExchange(m_client.post(QStringLiteral("/auth/sessions/revoke-others")));
+}

@@ -112,6 +112,37 @@ private slots:
         QVERIFY(!store->entries.contains("avatar_image"));
     }
 
+    void takesFilesUpToTheSizeCap_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("at the cap") << AvatarController::largestPictureBytes << true;
+        QTest::newRow("one byte over") << AvatarController::largestPictureBytes + 1 << false;
+    }
+
+    void takesFilesUpToTheSizeCap()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, taken);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        const QByteArray bytes(size, 'x');
+        file.write(bytes);
+        file.close();
+
+        auto scope = scopeWithPicker(file.fileName());
+        AvatarController &avatar = scope->read(avatarControllerProvider);
+        settle(avatar);
+        if (taken) {
+            awaitTask(avatar.pick(ImageSource::Gallery));
+            QCOMPARE(avatar.state().currentValue(), loaded(bytes));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(avatar.pick(ImageSource::Gallery)));
+            QCOMPARE(avatar.state().currentValue(), loaded(std::nullopt));
+            QVERIFY(!store->entries.contains("avatar_image"));
+        }
+    }
+
     void signOutRebuildsKeepingThePictureUntilTheStoreAnswers()
     {
         store->entries.insert("avatar_image", "aGk=");

@@ -89,9 +89,9 @@ private:
 
     // Keys the app adds for what the desktop needs beyond the table: the router's error view,
     // the back button of screens opened on top of another, and what the password field's
-    // reveal button says to screen readers.
+    // reveal button and the profile's avatar button say to screen readers.
     static inline const QStringList addedKeys{"router.pageNotFound", "router.goHome", "common.back", "auth.showPassword",
-                                               "auth.hidePassword"};
+                                               "auth.hidePassword", "profile.changeAvatar"};
 
     static QSet<QString> allKeys()
     {

@@ -30,10 +30,16 @@ public:
 
     explicit AvatarController(AppScope &scope, ImagePicker picker = fileDialogPicker, QObject *parent = nullptr);
 
+    // The largest picture file taken: the secure store keeps it Base64-encoded beside every
+    // other entry and is not made for large blobs.
+    static constexpr qint64 largestPictureBytes = 4 * 1024 * 1024;
+
     const State &state() const { return m_state; }
 
     // Stores the chosen file's bytes unchanged. Nothing changes when the user cancels; a file
-    // that cannot be read throws std::runtime_error and leaves the state as it was.
+    // that cannot be read, or is larger than largestPictureBytes, throws std::runtime_error
+    // and leaves the state as it was. The file is read on a pool thread, so a slow disk
+    // never holds up the window.
     QCoro::Task<> pick(ImageSource source);
 
     // A non-blocking file-open dialog for images over the active window.

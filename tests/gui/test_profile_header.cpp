@@ -1,0 +1,441 @@
+#include "core/localization/app_localizations.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/current_theme.h"
+#include "core/ui/transient_message_host.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/profile/application/avatar_controller.h"
+#include "features/profile/presentation/widgets/animated_avatar.h"
+#include "features/profile/presentation/widgets/header_shimmer.h"
+#include "features/profile/presentation/widgets/profile_header.h"
+#include "in_memory_secure_store.h"
+#include "stub_http_server.h"
+#include "test_scope.h"
+
+#include <QAbstractAnimation>
+#include <QAccessible>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+QByteArray png(QColor color)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+User user(const QString &fullName, std::optional<QDateTime> createdAt = std::nullopt, const QString &avatarUrl = {})
+{
+    return User({.id = "1",
+                 .fullName = fullName,
+                 .email = "anna@example.hu",
+                 .avatarUrl = avatarUrl,
+                 .twoFactorEnabled = false,
+                 .createdAt = createdAt});
+}
+
+QColor middleColor(const QImage &picture)
+{
+    return picture.pixelColor(picture.width() / 2, picture.height() / 2);
+}
+
+// What keeps a header's clocks from being seen.
+enum class Concealment { HeaderHidden, WindowMinimised, ApplicationInactive };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Concealment)
+
+class TestProfileHeader : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StubHttpServer> server;
+    std::shared_ptr<InMemorySecureStore> store;
+    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<QWidget> window;
+    ProfileHeader *header = nullptr;
+    // What the stand-in for the file dialog answers: a path, or none for a cancel.
+    std::optional<QString> pickedPath;
+    int picks = 0;
+
+    // Signs in through the restore of a stored session, then shows the header for a user.
+    void showHeader(const User &shown)
+    {
+        store->entries.insert("access_token", "header.payload.signature");
+        server->on("GET", "/auth/autologin", StubHttpServer::Reply::json(200, QJsonObject{{"id", 1}, {"email", "anna@example.hu"}}));
+        scope = createTestScope(server->url(), store, std::nullopt,
+                                {avatarControllerProvider.overrideWith([this](AppScope &scope) {
+                                    return std::make_unique<AvatarController>(
+                                        scope, [this](ImageSource) -> QCoro::Task<std::optional<QString>> {
+                                            ++picks;
+                                            co_return pickedPath;
+                                        });
+                                })});
+        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Authenticated);
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(24, 24, 24, 24);
+        header = new ProfileHeader(*scope, window.get());
+        header->setUser(shown);
+        layout->addWidget(header);
+        layout->addStretch();
+        window->resize(520, 200);
+        window->show();
+        QTRY_VERIFY(!scope->read(avatarControllerProvider).state().isLoading());
+    }
+
+    AnimatedAvatar *avatar() const { return header->findChild<AnimatedAvatar *>("profileAvatarButton"); }
+    QString text(const char *name) const { return header->findChild<QLabel *>(name)->text(); }
+    QAbstractAnimation *animation(const char *name) const { return header->findChild<QAbstractAnimation *>(name); }
+
+    int requestsFor(const QString &path) const
+    {
+        return int(std::count_if(server->requests().cbegin(), server->requests().cend(),
+                                 [&path](const StubHttpServer::Request &request) { return request.target.path() == path; }));
+    }
+
+    // True when nothing of the header asks the shared animation timer or any timer for ticks.
+    bool clocksRest() const
+    {
+        const auto animations = header->findChildren<QAbstractAnimation *>();
+        const auto timers = header->findChildren<QTimer *>();
+        return std::none_of(animations.cbegin(), animations.cend(),
+                            [](const QAbstractAnimation *clock) { return clock->state() == QAbstractAnimation::Running; })
+            && std::none_of(timers.cbegin(), timers.cend(), [](const QTimer *timer) { return timer->isActive(); });
+    }
+
+    bool loopsRun() const
+    {
+        return animation("lightBand")->state() == QAbstractAnimation::Running
+            && animation("pulse")->state() == QAbstractAnimation::Running;
+    }
+
+    void conceal(Concealment concealment, bool concealed)
+    {
+        switch (concealment) {
+        case Concealment::HeaderHidden:
+            header->setVisible(!concealed);
+            break;
+        case Concealment::WindowMinimised:
+            window->setWindowState(concealed ? Qt::WindowMinimized : Qt::WindowNoState);
+            break;
+        case Concealment::ApplicationInactive:
+            // The offscreen platform never deactivates the application itself; the signal is
+            // what the application sends when the user switches to another program.
+            emit qApp->applicationStateChanged(concealed ? Qt::ApplicationInactive : Qt::ApplicationActive);
+            break;
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(AppFonts::load());
+        CurrentTheme::apply(AppTheme::light());
+        useCatalogue("en");
+    }
+
+    void init()
+    {
+        server = std::make_unique<StubHttpServer>();
+        store = std::make_shared<InMemorySecureStore>();
+        pickedPath.reset();
+        picks = 0;
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        scope.reset();
+    }
+
+    void showsTheNameOrItsStandIn_data()
+    {
+        QTest::addColumn<QString>("fullName");
+        QTest::addColumn<QString>("shown");
+        const QString standIn = AppLocalizations::of().t(u"profile.exampleName");
+        QTest::newRow("empty") << "" << standIn;
+        QTest::newRow("only spaces") << "   " << standIn;
+        QTest::newRow("a name") << u"Kiss Éva"_qs << u"Kiss Éva"_qs;
+    }
+
+    void showsTheNameOrItsStandIn()
+    {
+        QFETCH(QString, fullName);
+        QFETCH(QString, shown);
+        showHeader(user(fullName));
+        QCOMPARE(text("profileHeaderName"), shown);
+        QCOMPARE(text("profileHeaderEmail"), QStringLiteral("anna@example.hu"));
+    }
+
+    void showsTheYearOfRegistrationInLocalTime_data()
+    {
+        QTest::addColumn<std::optional<QDateTime>>("createdAt");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no creation time") << std::optional<QDateTime>() << QString();
+        QTest::newRow("2021-03-04")
+            << std::optional(QDateTime::fromString("2021-03-04T10:00:00Z", Qt::ISODate)) << "Member since 2021";
+        QTest::newRow("new year's eve in UTC is new year in Budapest")
+            << std::optional(QDateTime::fromString("2020-12-31T23:30:00Z", Qt::ISODate)) << "Member since 2021";
+    }
+
+    void showsTheYearOfRegistrationInLocalTime()
+    {
+        QFETCH(std::optional<QDateTime>, createdAt);
+        QFETCH(QString, shown);
+        showHeader(user("Anna", createdAt));
+        const QLabel *memberSince = header->findChild<QLabel *>("profileHeaderMemberSince");
+        QCOMPARE(memberSince->isVisibleTo(header), !shown.isEmpty());
+        if (!shown.isEmpty())
+            QCOMPARE(memberSince->text(), shown);
+    }
+
+    void choosesThePicture_data()
+    {
+        QTest::addColumn<bool>("localPicture");
+        QTest::addColumn<bool>("avatarUrl");
+        QTest::addColumn<QColor>("shown");
+        QTest::addColumn<int>("downloads");
+        QTest::newRow("local picture wins over the address") << true << true << QColor(Qt::red) << 0;
+        QTest::newRow("the address without a local picture") << false << true << QColor(Qt::blue) << 1;
+        QTest::newRow("neither: the initials") << false << false << QColor() << 0;
+    }
+
+    void choosesThePicture()
+    {
+        QFETCH(bool, localPicture);
+        QFETCH(bool, avatarUrl);
+        QFETCH(QColor, shown);
+        QFETCH(int, downloads);
+        if (localPicture)
+            store->entries.insert("avatar_image", QString::fromLatin1(png(Qt::red).toBase64()));
+        server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, png(Qt::blue)});
+        showHeader(user("Kiss Anna", std::nullopt, avatarUrl ? server->url("/avatar.png").toString() : QString()));
+
+        if (shown.isValid()) {
+            QTRY_VERIFY(!avatar()->picture().isNull());
+            QCOMPARE(middleColor(avatar()->picture()), shown);
+        } else {
+            QVERIFY(avatar()->picture().isNull());
+        }
+        QCOMPARE(avatar()->text(), QStringLiteral("KA"));
+        QCOMPARE(requestsFor("/avatar.png"), downloads);
+    }
+
+    void decodesAPictureOnceNotOnEveryChange()
+    {
+        store->entries.insert("avatar_image", QString::fromLatin1(png(Qt::red).toBase64()));
+        showHeader(user("Anna"));
+        QTRY_VERIFY(!avatar()->picture().isNull());
+        const qint64 decoded = avatar()->picture().cacheKey();
+
+        // A new user record rebuilds the avatar state, which reads the same picture again.
+        AvatarController &controller = scope->read(avatarControllerProvider);
+        QSignalSpy changes(&controller, &AvatarController::stateChanged);
+        scope->read(authControllerProvider).applyUser(user("Anna Kiss"));
+        header->setUser(user("Anna Kiss"));
+        QTRY_VERIFY(changes.count() >= 2 && !controller.state().isLoading());
+        header->grab();
+
+        QCOMPARE(avatar()->picture().cacheKey(), decoded);
+    }
+
+    void pickingReportsOnlyFailuresAfterTheCurrentMessage_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("cancelled") << true << QByteArray() << false;
+        QTest::newRow("unreadable file") << false << QByteArray() << true;
+        QTest::newRow("over the size cap") << false << QByteArray(AvatarController::largestPictureBytes + 1, '\x7f') << true;
+        QTest::newRow("not an image: kept, initials shown") << false << QByteArray("no image at all") << false;
+        QTest::newRow("a picture") << false << png(Qt::green) << false;
+    }
+
+    void pickingReportsOnlyFailuresAfterTheCurrentMessage()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, fails);
+        QTemporaryFile picked;
+        QVERIFY(picked.open());
+        picked.write(file);
+        picked.close();
+        if (!cancel)
+            pickedPath = file.isEmpty() ? QStringLiteral("/nonexistent/picture.png") : picked.fileName();
+
+        showHeader(user("Kiss Anna"));
+        auto *messages = new TransientMessageHost(window.get(), std::chrono::seconds(2));
+        messages->showReplacing(QStringLiteral("Earlier"));
+        QTest::mouseClick(avatar(), Qt::LeftButton);
+        QCOMPARE(picks, 1);
+
+        if (fails) {
+            QTRY_COMPARE(messages->pendingCount(), 1);
+            QCOMPARE(messages->currentMessage(), QStringLiteral("Earlier"));
+            QTRY_COMPARE(messages->currentMessage(), AppLocalizations::of().t(u"profile.imageLoadError"));
+            QVERIFY(!store->entries.contains("avatar_image"));
+            QVERIFY(avatar()->picture().isNull());
+            return;
+        }
+        if (!cancel)
+            QTRY_COMPARE(store->entries.value("avatar_image"), QString::fromLatin1(file.toBase64()));
+        QCoreApplication::processEvents();
+        QCOMPARE(messages->pendingCount(), 0);
+        QCOMPARE(messages->currentMessage(), QStringLiteral("Earlier"));
+        const bool drawable = !cancel && !QImage::fromData(file).isNull();
+        QCOMPARE(avatar()->picture().isNull(), !drawable);
+    }
+
+    void avatarIsAKeyboardButtonAndTheRestIsReadableText_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void avatarIsAKeyboardButtonAndTheRestIsReadableText()
+    {
+        QFETCH(int, key);
+        const QString longName = u"Kiss Éva Anna Borbála "_qs.repeated(8).trimmed();
+        showHeader(user(longName, QDateTime::fromString("2021-03-04T10:00:00Z", Qt::ISODate)));
+
+        // Only the avatar takes the focus or can be pressed; the light band and the glow are
+        // decoration.
+        for (QWidget *part : header->findChildren<QWidget *>()) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(part);
+            const bool pressable = accessible->actionInterface() && !accessible->actionInterface()->actionNames().isEmpty();
+            QCOMPARE(part->focusPolicy() != Qt::NoFocus, part == avatar());
+            QCOMPARE(pressable, part == avatar());
+        }
+        QCOMPARE(avatar()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(avatar());
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), AppLocalizations::of().t(u"profile.changeAvatar"));
+
+        // The name is cut off on screen but read out whole.
+        QAccessibleInterface *name = QAccessible::queryAccessibleInterface(header->findChild<QLabel *>("profileHeaderName"));
+        QCOMPARE(name->role(), QAccessible::StaticText);
+        QCOMPARE(name->text(QAccessible::Name), longName);
+
+        QTest::keyClick(avatar(), Qt::Key(key));
+        QCOMPARE(picks, 1);
+    }
+
+    void clocksRestWhileTheHeaderCannotBeSeen_data()
+    {
+        QTest::addColumn<Concealment>("concealment");
+        QTest::newRow("header hidden") << Concealment::HeaderHidden;
+        QTest::newRow("window minimised") << Concealment::WindowMinimised;
+        QTest::newRow("application inactive") << Concealment::ApplicationInactive;
+    }
+
+    void clocksRestWhileTheHeaderCannotBeSeen()
+    {
+        QFETCH(Concealment, concealment);
+        showHeader(user("Anna"));
+        QTRY_VERIFY(loopsRun());
+        QCOMPARE(animation("entrance")->state(), QAbstractAnimation::Running);
+
+        conceal(concealment, true);
+        QVERIFY(clocksRest());
+        conceal(concealment, false);
+        QVERIFY(loopsRun());
+        QCOMPARE(animation("entrance")->state(), QAbstractAnimation::Running);
+    }
+
+    void entrancePlaysOnceNotForAChangedUserNorAfterBeingHidden()
+    {
+        showHeader(user("Anna"));
+        QAbstractAnimation *entrance = animation("entrance");
+        QTRY_COMPARE(entrance->currentTime(), entrance->duration());
+        QCOMPARE(entrance->state(), QAbstractAnimation::Stopped);
+
+        header->setUser(user("Kiss Anna"));
+        header->hide();
+        header->show();
+        QCOMPARE(entrance->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(entrance->currentTime(), entrance->duration());
+        QVERIFY(loopsRun());
+    }
+
+    void lightBandShift_data()
+    {
+        QTest::addColumn<int>("millisecond");
+        QTest::addColumn<qreal>("shift");
+        QTest::newRow("starts off the right edge") << 0 << 1.0;
+        QTest::newRow("halfway through its sweep, centred") << 770 << 0.0;
+        QTest::newRow("sweep ends off the left edge") << 1540 << -1.0;
+        QTest::newRow("rests off the card") << 2100 << -1.0;
+        QTest::newRow("still off the card at the cycle's end") << 2799 << -1.0;
+    }
+
+    void lightBandShift()
+    {
+        QFETCH(int, millisecond);
+        QFETCH(qreal, shift);
+        QCOMPARE(::lightBandShift(millisecond / 2800.0) + 2.0, shift + 2.0);
+    }
+
+    void lightBandOnlyMovesLeftAndIsOffTheCardForTheLast1260Milliseconds()
+    {
+        qreal previous = ::lightBandShift(0.0);
+        for (int millisecond = 0; millisecond < 2800; millisecond += 10) {
+            const qreal shift = ::lightBandShift(millisecond / 2800.0);
+            QVERIFY2(shift <= previous, qPrintable(QString::number(millisecond)));
+            previous = shift;
+            // The band's light lies between 35 % and 65 % of the shifted gradient.
+            const bool offCard = shift + 0.65 <= 0.0 || shift + 0.35 >= 1.0;
+            if (millisecond >= 2800 - 1260)
+                QVERIFY2(offCard, qPrintable(QString::number(millisecond)));
+        }
+        QVERIFY(::lightBandShift(0.0) + 0.35 >= 1.0);
+    }
+
+    // Leaves profile-header-<theme>-<picture|initials>.png in OBRALIN_SCREENSHOT_DIR.
+    void rendersInBothThemes()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
+        for (const bool withPicture : {false, true}) {
+            if (withPicture)
+                store->entries.insert("avatar_image", QString::fromLatin1(png(QColor(0x3A, 0x9D, 0x8F)).toBase64()));
+            showHeader(user(u"Kiss Éva Anna"_qs, QDateTime::fromString("2021-03-04T10:00:00Z", Qt::ISODate)));
+            QTRY_COMPARE(animation("entrance")->currentTime(), animation("entrance")->duration());
+            QTRY_COMPARE(avatar()->picture().isNull(), !withPicture);
+            // The pulse at its fullest and the band on the card; the avatar at rest, not focused.
+            animation("pulse")->setCurrentTime(2400);
+            animation("lightBand")->setCurrentTime(600);
+            avatar()->clearFocus();
+            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
+                CurrentTheme::apply(theme);
+                QCoreApplication::processEvents();
+                const QImage image = window->grab().toImage();
+                // Corner colours fixed in every theme: inside the card's rounded corners.
+                const QPoint topLeft = header->mapTo(window.get(), QPoint(16, 6));
+                QCOMPARE(image.pixelColor(2, 2), theme.palette.background);
+                QVERIFY(image.pixelColor(topLeft).blue() < 0x50);
+                QVERIFY(image.save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-header-%1-%2.png")
+                                       .arg(QLatin1StringView(name), withPicture ? "picture" : "initials")));
+            }
+            cleanup();
+        }
+        CurrentTheme::apply(AppTheme::light());
+    }
+};
+
+QTEST_MAIN(TestProfileHeader)
+#include "test_profile_header.moc"

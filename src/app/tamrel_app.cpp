@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -48,6 +49,13 @@ private:
     FormButton *m_home;
 };
 
+bool hasUnsavedTyping(const QWidget *screen)
+{
+    const QList<QLineEdit *> fields = screen->findChildren<QLineEdit *>();
+    return std::any_of(fields.cbegin(), fields.cend(),
+                       [](const QLineEdit *field) { return field->isModified() && !field->text().isEmpty(); });
+}
+
 } // namespace
 
 TamrelApp::TamrelApp(AppScope &scope, QWidget *parent)
@@ -63,8 +71,13 @@ TamrelApp::TamrelApp(AppScope &scope, QWidget *parent)
     resize(1024, 760);
     setWindowTitle(AppLocalizations::of().t(u"app.title"));
 
-    for (const QKeySequence &back : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Back)})
-        connect(new QShortcut(back, this), &QShortcut::activated, this, &TamrelApp::goBack);
+    connect(new QShortcut(QKeySequence(QKeySequence::Back), this), &QShortcut::activated, this, &TamrelApp::goBack);
+    // Esc reaches the window only when the focused widget did not take it; it does not throw
+    // away what was typed into the screen.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        if (!hasUnsavedTyping(m_screens->currentWidget()))
+            goBack();
+    });
 
     AppRouter &router = scope.read(routerProvider);
     connect(&router, &AppRouter::stackChanged, this, &TamrelApp::showRouterStack);

@@ -9,7 +9,8 @@ class QStackedWidget;
 
 // The application's one window. It shows the screen of the router's top location (screens
 // beneath it stay alive for going back), keeps the theme and the language on the user's
-// choices, and offers back navigation with Esc and Alt+Left.
+// choices, and offers back navigation with Alt+Left, and with Esc while nothing typed into the
+// screen would be lost.
 class TamrelApp : public QMainWindow
 {
     Q_OBJECT

@@ -101,6 +101,21 @@ private slots:
         QCOMPARE(router().stack(), QStringList{"/login"});
     }
 
+    // Esc does not throw away a half-filled form; Alt+Left, asked for outright, does.
+    void escapeKeepsAScreenHoldingTyping()
+    {
+        start();
+        router().push("/register");
+        QTRY_VERIFY(window->findChild<QWidget *>("registerScreen"));
+        auto *name = window->findChild<QLineEdit *>("fullNameFieldInput");
+        QVERIFY(name);
+        QTest::keyClicks(name, "Kiss");
+        QTest::keyClick(name, Qt::Key_Escape);
+        QCOMPARE(router().stack(), (QStringList{"/login", "/register"}));
+        QTest::keyClick(name, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(router().stack(), QStringList{"/login"});
+    }
+
     void unknownLocationOffersTheWayHome()
     {
         // Signed in through the restore of a stored session, as a restart of the app does.

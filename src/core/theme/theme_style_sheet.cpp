@@ -110,7 +110,7 @@ QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QSpinBox:disabl
 }
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px; border: none; }
 QComboBox QAbstractItemView {
-    background-color: %surface%; color: %textPrimary%; border: 1px solid %border%; padding: 4px; outline: none;
+    background-color: %surface%; color: %textPrimary%; border: 1px solid %border%; border-radius: 12px; padding: 4px; outline: none;
     selection-background-color: %secondaryContainer%; selection-color: %onSecondaryContainer%;
 }
 

@@ -11,6 +11,12 @@ IconView::IconView(const QIcon &icon, int size, QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void IconView::setIcon(const QIcon &icon)
+{
+    m_icon = icon;
+    update();
+}
+
 void IconView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -12,6 +12,8 @@ class IconView : public QWidget
 public:
     IconView(const QIcon &icon, int size, QWidget *parent = nullptr);
 
+    void setIcon(const QIcon &icon);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

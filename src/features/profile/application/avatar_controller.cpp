@@ -54,9 +54,9 @@ QFuture<PictureFile> readPictureFileInBackground(const QString &path)
 
 } // namespace
 
-const Provider<AvatarController> avatarControllerProvider("avatarControllerProvider", [](AppScope &scope) {
-    return std::make_unique<AvatarController>(scope);
-});
+const Provider<AvatarController> avatarControllerProvider(
+    "avatarControllerProvider", [](AppScope &scope) { return std::make_unique<AvatarController>(scope); },
+    EntryLifetime::Account);
 
 AvatarController::AvatarController(AppScope &scope, ImagePicker picker, QObject *parent)
     : QObject(parent)

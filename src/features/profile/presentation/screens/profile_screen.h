@@ -3,10 +3,16 @@
 #include "core/ui/translated_widget.h"
 
 class AppScope;
+class ProfileContent;
+class ProfileController;
+class ProfileErrorState;
+class QStackedWidget;
 class TitleBar;
 
-// The account's own screen, opened from the home screen's avatar. For now only its frame:
-// the title bar that leads back home.
+// The screen of "/profile", opened from the home screen's avatar: the signed-in user's
+// header, account and security rows, appearance and sign-out, as the profile state holds
+// them. Loading, the error with a retry, or the content; a refresh (pulled, F5 or Ctrl+R)
+// keeps what is shown until it ends.
 class ProfileScreen : public TranslatedWidget
 {
     Q_OBJECT
@@ -18,6 +24,15 @@ protected:
     void retranslate() override;
 
 private:
+    void showState();
+    void refresh();
 
+    AppScope &m_scope;
+    ProfileController &m_profile;
     TitleBar *m_titleBar;
+    QStackedWidget *m_bodies;
+    QWidget *m_loading;
+    ProfileErrorState *m_error;
+    // Made when the profile is first shown, and again after the error or loading view.
+    ProfileContent *m_content = nullptr;
 };

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/ui/translated_widget.h"
+#include "features/auth/data/models/user.h"
+
+#include <optional>
+
+class AppScope;
+class ProfileActionTile;
+class ProfileHeader;
+class ProfileSection;
+class PullToRefreshArea;
+class ToggleSwitch;
+
+// The profile screen's content for one user: a column at most 720 wide, centred, of the
+// header, the account, security and appearance sections and sign-out, that can be pulled
+// down at its top to refresh.
+class ProfileContent : public TranslatedWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProfileContent(AppScope &scope, QWidget *parent = nullptr);
+
+    // A new user redraws the rows; the header keeps its entrance.
+    void setUser(const User &user);
+    void setRefreshing(bool refreshing);
+
+signals:
+    void refreshRequested();
+
+protected:
+    void retranslate() override;
+
+private:
+    QWidget *createAccountSection();
+    QWidget *createSecuritySection();
+    QWidget *createSignOutSection(AppScope &scope);
+    void showUser();
+
+    PullToRefreshArea *m_area;
+    ProfileHeader *m_header;
+    ProfileSection *m_account;
+    ProfileActionTile *m_name;
+    ProfileActionTile *m_email;
+    ProfileSection *m_security;
+    ProfileActionTile *m_password;
+    ProfileActionTile *m_twoFactor;
+    ToggleSwitch *m_twoFactorSwitch;
+    ProfileSection *m_session;
+    ProfileActionTile *m_signOut;
+    std::optional<User> m_user;
+};

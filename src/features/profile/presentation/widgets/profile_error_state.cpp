@@ -1,0 +1,50 @@
+#include "features/profile/presentation/widgets/profile_error_state.h"
+
+#include "core/localization/app_localizations.h"
+#include "core/ui/form_button.h"
+#include "core/ui/icon_view.h"
+#include "core/ui/icons.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// The same grey in both themes.
+const QColor iconGrey(0x5B, 0x64, 0x78);
+
+} // namespace
+
+ProfileErrorState::ProfileErrorState(QWidget *parent)
+    : TranslatedWidget(parent)
+    , m_message(new QLabel(this))
+    , m_retry(new FormButton(QStringLiteral("profileRetryButton"), FormButton::Look::Filled, this))
+{
+    setObjectName(QStringLiteral("profileErrorState"));
+    m_message->setObjectName(QStringLiteral("profileErrorMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
+    m_retry->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    column->addStretch();
+    column->addWidget(new IconView(Icons::icon(Icon::CloudOff, iconGrey), 48, this), 0, Qt::AlignHCenter);
+    column->addWidget(m_message);
+    column->addWidget(m_retry, 0, Qt::AlignHCenter);
+    column->addStretch();
+    connect(m_retry, &QPushButton::clicked, this, &ProfileErrorState::retryRequested);
+    retranslate();
+}
+
+void ProfileErrorState::setMessage(const QString &message)
+{
+    m_message->setText(message);
+}
+
+void ProfileErrorState::retranslate()
+{
+    m_retry->setLabel(AppLocalizations::of().t(u"common.retry"));
+}

@@ -1,0 +1,233 @@
+#include "await_task.h"
+#include "core/localization/app_localizations.h"
+#include "core/router/app_router.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/current_theme.h"
+#include "core/ui/toggle_switch.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/profile/application/profile_controller.h"
+#include "features/profile/presentation/screens/profile_screen.h"
+#include "features/profile/presentation/widgets/profile_section.h"
+#include "in_memory_secure_store.h"
+#include "stub_http_server.h"
+#include "test_scope.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using Reply = StubHttpServer::Reply;
+
+namespace {
+
+const QJsonObject anna{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", "Kiss Anna"}, {"created_at", "2021-03-04T10:00:00Z"}};
+
+} // namespace
+
+// The profile screen through its real widgets, signed in through a restored session.
+class TestProfileScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StubHttpServer> server;
+    std::shared_ptr<InMemorySecureStore> store;
+    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<ProfileScreen> screen;
+
+    // The first answer restores the session, the second is the profile's own load.
+    void showSignedIn(const Reply &profileReply)
+    {
+        store->entries.insert("access_token", "header.payload.signature");
+        server->on("GET", "/auth/autologin", Reply::json(200, anna));
+        scope = createTestScope(server->url(), store);
+        scope->read(routerProvider);
+        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Authenticated);
+        server->on("GET", "/auth/autologin", profileReply);
+        screen = std::make_unique<ProfileScreen>(*scope);
+        screen->resize(800, 900);
+        screen->show();
+    }
+
+    template<typename Widget = QWidget>
+    Widget *find(const QString &name) const
+    {
+        return screen->findChild<Widget *>(name);
+    }
+
+    bool shows(const QString &name) const
+    {
+        const QWidget *widget = find(name);
+        return widget && widget->isVisible();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(AppFonts::load());
+        CurrentTheme::apply(AppTheme::light());
+        awaitTask(AppLocalizations::loadSupportedLanguages());
+        useCatalogue("en");
+    }
+
+    void init()
+    {
+        server = std::make_unique<StubHttpServer>();
+        store = std::make_shared<InMemorySecureStore>();
+    }
+
+    void cleanup()
+    {
+        screen.reset();
+        scope.reset();
+    }
+
+    // Until the first load answers the signed-in user stands in, so the content shows at once.
+    void showsTheUsersRows()
+    {
+        showSignedIn(Reply::json(200, QJsonObject{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", ""}, {"two_factor_enabled", true}}));
+        QTRY_VERIFY(shows("profileContent"));
+        QTRY_COMPARE(find<ProfileActionTile>("nameRow")->subtitle(), AppLocalizations::of().t(u"profile.nameEmpty"));
+        QCOMPARE(find<ProfileActionTile>("emailRow")->subtitle(), QStringLiteral("anna@example.hu"));
+        QVERIFY(find<ToggleSwitch>("twoFactorSwitch")->isChecked());
+        QCOMPARE(find<ProfileActionTile>("twoFactorRow")->subtitle(), AppLocalizations::of().t(u"profile.enabled"));
+    }
+
+    // A failed refresh shows the error with its retry; the retry keeps the error on screen
+    // until the service answers, and the content comes back.
+    void errorStaysWhileTheRetryRuns()
+    {
+        showSignedIn(Reply::json(200, anna));
+        QTRY_VERIFY(shows("profileContent"));
+        server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
+        QTest::keyClick(screen.get(), Qt::Key_F5);
+        QTRY_VERIFY(shows("profileErrorState"));
+        QCOMPARE(find<QLabel>("profileErrorMessage")->text(), QStringLiteral("Karbantartás"));
+
+        server->on("GET", "/auth/autologin", Reply::hang());
+        QTest::mouseClick(find<QPushButton>("profileRetryButton"), Qt::LeftButton);
+        QTRY_VERIFY(scope->read(profileControllerProvider).state().isRefreshing());
+        QVERIFY(shows("profileErrorState"));
+        QVERIFY(!shows("profileLoading"));
+    }
+
+    void appearanceChoicesWriteTheStore_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("dark theme") << "themeChoice" << 2 << "theme_mode" << "dark";
+        QTest::newRow("device theme") << "themeChoice" << 0 << "theme_mode" << "system";
+        QTest::newRow("hungarian") << "languageChoice" << 1 << "locale_code" << "hu";
+    }
+
+    void appearanceChoicesWriteTheStore()
+    {
+        QFETCH(QString, choice);
+        QFETCH(int, index);
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        showSignedIn(Reply::json(200, anna));
+        QTRY_VERIFY(shows("profileContent"));
+        auto *comboBox = find<QComboBox>(choice);
+        QVERIFY(comboBox);
+        // As a choice from the open list arrives.
+        comboBox->setCurrentIndex(index);
+        emit comboBox->activated(index);
+        QTRY_COMPARE(store->entries.value(key), stored);
+        useCatalogue("en");
+    }
+
+    void nothingStoredShowsTheDevicesChoices()
+    {
+        showSignedIn(Reply::json(200, anna));
+        QTRY_VERIFY(shows("profileContent"));
+        QCOMPARE(find<QComboBox>("themeChoice")->currentText(), AppLocalizations::of().t(u"theme.device"));
+        QCOMPARE(find<QComboBox>("languageChoice")->currentText(), AppLocalizations::of().t(u"language.device"));
+        QCOMPARE(find<ProfileActionTile>("languageRow")->subtitle(), AppLocalizations::of().t(u"language.device"));
+    }
+
+    void signOutRowSignsOutAtOnceWithTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("space") << int(Qt::Key_Space);
+    }
+
+    void signOutRowSignsOutAtOnceWithTheKeyboard()
+    {
+        QFETCH(int, key);
+        showSignedIn(Reply::json(200, anna));
+        QTRY_VERIFY(shows("profileContent"));
+        auto *signOut = find<ProfileActionTile>("signOutRow");
+        QCOMPARE(signOut->focusPolicy(), Qt::StrongFocus);
+        QTest::keyClick(signOut, Qt::Key(key));
+        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Unauthenticated);
+    }
+
+    // Pressing the switch only asks: what it shows follows the profile alone.
+    void twoFactorSwitchDoesNotTurnByItself()
+    {
+        showSignedIn(Reply::json(200, anna));
+        QTRY_VERIFY(shows("profileContent"));
+        auto *toggle = find<ToggleSwitch>("twoFactorSwitch");
+        QSignalSpy asked(toggle, &ToggleSwitch::changeRequested);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTest::keyClick(toggle, Qt::Key_Space);
+        QCOMPARE(asked.count(), 2);
+        QCOMPARE(asked.first().first().toBool(), true);
+        QVERIFY(!toggle->isChecked());
+    }
+
+    // What a screen reader hears: every row, switch and drop-down by its name and state.
+    void everyControlIsNamed()
+    {
+        showSignedIn(Reply::json(200, anna));
+        QTRY_VERIFY(shows("profileContent"));
+        const AppLocalizations &texts = AppLocalizations::of();
+        QAccessibleInterface *toggle = QAccessible::queryAccessibleInterface(find("twoFactorSwitch"));
+        QCOMPARE(toggle->text(QAccessible::Name), texts.t(u"profile.twoFactor"));
+        QVERIFY(toggle->state().checkable);
+        QVERIFY(!toggle->state().checked);
+        QAccessibleInterface *signOut = QAccessible::queryAccessibleInterface(find("signOutRow"));
+        QCOMPARE(signOut->role(), QAccessible::Button);
+        QCOMPARE(signOut->text(QAccessible::Name), texts.t(u"home.logout"));
+        QVERIFY(signOut->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        // A drop-down is named by its row's title, the label it is the buddy of.
+        for (const auto &[choice, title] : {std::pair{"themeChoice", u"profile.theme"}, std::pair{"languageChoice", u"profile.language"}}) {
+            const auto labels = QAccessible::queryAccessibleInterface(find(choice))->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.first().first->text(QAccessible::Name), texts.t(title));
+        }
+        for (const char *row : {"nameRow", "emailRow", "passwordRow", "twoFactorRow", "themeRow", "languageRow"})
+            QVERIFY2(!QAccessible::queryAccessibleInterface(find(row))->text(QAccessible::Name).isEmpty(), row);
+    }
+
+    void rendersInBothThemesAndLanguages()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
+        showSignedIn(Reply::json(200, anna));
+        QTRY_VERIFY(shows("profileContent"));
+        for (const QString language : {"hu", "en"}) {
+            useCatalogue(language);
+            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
+                CurrentTheme::apply(theme);
+                QTest::qWait(700);
+                QVERIFY(screen->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-%1-%2.png").arg(language, QLatin1StringView(name))));
+            }
+        }
+        server->on("GET", "/auth/autologin", Reply::close());
+        QTest::keyClick(screen.get(), Qt::Key_F5);
+        QTRY_VERIFY(shows("profileErrorState"));
+        QVERIFY(screen->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-error-en-dark.png")));
+        useCatalogue("en");
+        CurrentTheme::apply(AppTheme::light());
+    }
+};
+
+QTEST_MAIN(TestProfileScreen)
+#include "test_profile_screen.moc"

@@ -37,6 +37,9 @@ public:
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
+        // Styles ask for the pixmap of an icon that has no room yet; there is nothing to draw.
+        if (size.isEmpty())
+            return QPixmap();
         QPixmap pixmap(size * scale);
         pixmap.setDevicePixelRatio(scale);
         pixmap.fill(Qt::transparent);

@@ -1,0 +1,75 @@
+#include "app_driver.h"
+
+#include "core/router/app_router.h"
+#include "mailed_links.h"
+#include "test_scope.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+using obralin::testing::LocalAccountService;
+
+AppDriver::AppDriver(const LocalAccountService &service)
+    : m_service(service)
+    , m_tls(trustingService(service))
+{
+}
+
+AppDriver::~AppDriver()
+{
+    m_window.reset();
+}
+
+void AppDriver::start()
+{
+    m_window.reset();
+    m_scope = createTestScope(QUrl(QString::fromStdString(m_service.baseUrl())), m_store, m_tls);
+    m_window = std::make_unique<TamrelApp>(*m_scope);
+    m_window->show();
+}
+
+QString AppDriver::location() const
+{
+    return m_scope->read(routerProvider).location();
+}
+
+void AppDriver::type(const QString &field, const QString &text) const
+{
+    QLineEdit *input = onScreen<QLineEdit>(field + QStringLiteral("Input"));
+    QVERIFY2(input, qPrintable(field));
+    input->clear();
+    QTest::keyClicks(input, text);
+}
+
+void AppDriver::press(const QString &button) const
+{
+    QWidget *target = onScreen<QWidget>(button);
+    QVERIFY2(target, qPrintable(button));
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+void AppDriver::signIn(const QString &email, const QString &password) const
+{
+    type("emailField", QStringLiteral("  ") + email + QStringLiteral(" "));
+    type("passwordField", password);
+    press("loginButton");
+    QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/"), 15000);
+}
+
+void AppDriver::signUp(const QString &fullName, const QString &email, const QString &password) const
+{
+    press("registerButton");
+    QTRY_COMPARE(location(), QStringLiteral("/register"));
+    type("fullNameField", fullName);
+    type("emailField", email);
+    type("passwordField", password);
+    type("confirmPasswordField", password);
+    press("registerButton");
+    QTRY_VERIFY_WITH_TIMEOUT(location().startsWith(QStringLiteral("/verify-email?email=")), 15000);
+    QTRY_COMPARE(onScreen<QLabel>("address")->text(), email);
+    QCOMPARE(followMailedLink(m_service, email, LocalAccountService::MailKind::ConfirmEmail), 200);
+    press("continueLoginButton");
+    QTRY_COMPARE(location(), QStringLiteral("/login"));
+}

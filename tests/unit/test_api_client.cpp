@@ -16,6 +16,7 @@ Q_DECLARE_METATYPE(StubHttpServer::Reply)
 Q_DECLARE_METATYPE(TransportError::Kind)
 Q_DECLARE_METATYPE(DeviceData)
 Q_DECLARE_METATYPE(TransferTimeouts)
+Q_DECLARE_METATYPE(JsonBody)
 
 namespace {
 
@@ -120,18 +121,22 @@ private slots:
     void sendsMethodPathAndJsonBody_data()
     {
         QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<JsonBody>("body");
+        QTest::addColumn<QByteArray>("written");
 
-        QTest::newRow("GET") << QByteArray("GET") << QJsonObject();
-        QTest::newRow("POST") << QByteArray("POST") << QJsonObject{{"email", "anna@obralin.hu"}, {"n", 1}};
-        QTest::newRow("PATCH") << QByteArray("PATCH") << QJsonObject{{"full_name", "Kiss Anna"}};
-        QTest::newRow("DELETE") << QByteArray("DELETE") << QJsonObject();
+        QTest::newRow("GET") << QByteArray("GET") << JsonBody() << QByteArray();
+        QTest::newRow("POST") << QByteArray("POST") << JsonBody{{"email", "anna@obralin.hu"}, {"n", 1}}
+                              << QByteArray(R"({"email":"anna@obralin.hu","n":1})");
+        QTest::newRow("PATCH") << QByteArray("PATCH") << JsonBody{{"full_name", "Kiss Anna"}}
+                               << QByteArray(R"({"full_name":"Kiss Anna"})");
+        QTest::newRow("DELETE") << QByteArray("DELETE") << JsonBody() << QByteArray();
     }
 
     void sendsMethodPathAndJsonBody()
     {
         QFETCH(QByteArray, method);
-        QFETCH(QJsonObject, body);
+        QFETCH(JsonBody, body);
+        QFETCH(QByteArray, written);
         const QString path = QStringLiteral("/auth/sessions/abc");
         fixture->server.on(method, path, Reply::json(200, QJsonObject{{"ok", true}}));
         const auto client = clientOf(fixture->server.url());
@@ -146,10 +151,35 @@ private slots:
         QCOMPARE(request.method, method);
         QCOMPARE(request.target.toString(), path);
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
-        if (body.isEmpty())
-            QVERIFY(request.body.isEmpty());
-        else
-            QCOMPARE(QJsonDocument::fromJson(request.body).object(), body);
+        QCOMPARE(request.body, written);
+    }
+
+    void writesBodyMembersInTheirOrderAndEscaped_data()
+    {
+        QTest::addColumn<JsonBody>("body");
+        QTest::addColumn<QString>("written");
+
+        // Not a raw string: moc misreads an escaped quote inside one and skips the whole file.
+        QTest::newRow("quotes, backslashes and control characters")
+            << JsonBody{{"pass\"word", "a\"b\\c\nd\te\x01"}} << "{\"pass\\\"word\":\"a\\\"b\\\\c\\nd\\te\\u0001\"}";
+        QTest::newRow("non-ASCII") << JsonBody{{"név", "Őrző Ünő ✓"}} << R"({"név":"Őrző Ünő ✓"})";
+        QTest::newRow("numbers, booleans and null") << JsonBody{{"z", 1.5}, {"b", false}, {"a", QJsonValue()}}
+                                                    << R"({"z":1.5,"b":false,"a":null})";
+        QTest::newRow("nested object keeps its order")
+            << JsonBody{{"device_data", JsonBody{{"platform", "linux"}, {"model", "M"}}}, {"ip_address", "::1"}}
+            << R"({"device_data":{"platform":"linux","model":"M"},"ip_address":"::1"})";
+        QTest::newRow("empty") << JsonBody() << "{}";
+    }
+
+    void writesBodyMembersInTheirOrderAndEscaped()
+    {
+        QFETCH(JsonBody, body);
+        QFETCH(QString, written);
+        fixture->server.on("POST", "/x", Reply::json(200, QJsonObject{}));
+
+        awaitTask(clientOf(fixture->server.url())->post("/x", body));
+
+        QCOMPARE(QString::fromUtf8(fixture->server.requests().first().body), written);
     }
 
     void appendsPathsToTheBasePath_data()
@@ -163,6 +193,8 @@ private slots:
         QTest::newRow("prefix") << "/api/v1" << "/auth/login" << "/api/v1/auth/login";
         QTest::newRow("prefix with slash") << "/api/v1/" << "/auth/login" << "/api/v1/auth/login";
         QTest::newRow("query characters stay in the path") << "" << "/auth/sessions/a?b#c" << "/auth/sessions/a%3Fb%23c";
+        QTest::newRow("encoded prefix and encoded segment")
+            << "/my%20api/v%2F1/" << "/auth/sessions/a%2Fb%25" << "/my%20api/v%2F1/auth/sessions/a%2Fb%25";
     }
 
     void appendsPathsToTheBasePath()
@@ -206,7 +238,7 @@ private slots:
             fixture->store->entries.insert("access_token", *storedToken);
         fixture->server.on("POST", "/auth/login", Reply::json(200, QJsonObject{}));
 
-        awaitTask(clientOf(fixture->server.url())->post("/auth/login", QJsonObject{{"email", "a@b.hu"}}, extra));
+        awaitTask(clientOf(fixture->server.url())->post("/auth/login", JsonBody{{"email", "a@b.hu"}}, extra));
 
         const StubHttpServer::Request &request = fixture->server.requests().first();
         QCOMPARE(request.hasHeader("Authorization") ? std::optional(request.header("Authorization")) : std::nullopt,
@@ -342,7 +374,7 @@ private slots:
             tls = TlsStubHttpServer::trustingConfiguration();
         const auto client = clientOf(baseUrl, timeouts, tls);
         const std::optional<TransportError> failure = awaitFailure<TransportError>(
-            method == "GET" ? client->get(path) : client->post(path, QJsonObject{{"email", "a@b.hu"}}));
+            method == "GET" ? client->get(path) : client->post(path, JsonBody{{"email", "a@b.hu"}}));
 
         QVERIFY(failure);
         QCOMPARE(failure->kind(), kind);

@@ -154,47 +154,30 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<DeviceData>("deviceData");
         QTest::addColumn<QByteArray>("requestLine");
-        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("authorization");
 
-        const QJsonObject devicePayload{
-            {"platform", "windows"},
-            {"model", "Contoso Laptop 7"},
-            {"os_version", "Windows 11 Pro 23H2 (22631)"},
-            {"app_version", "1.0.0+1"},
-            {"device_id", "0123456789abcdef0123456789abcdef"},
+        const QByteArray devicePayload = R"json({"platform":"windows","model":"Contoso Laptop 7",)json"
+                                         R"json("os_version":"Windows 11 Pro 23H2 (22631)","app_version":"1.0.0+1",)json"
+                                         R"json("device_id":"0123456789abcdef0123456789abcdef"})json";
+        const QByteArray nullDevicePayload =
+            R"({"platform":null,"model":null,"os_version":null,"app_version":null,"device_id":null})";
+        // The anonymous calls' own members, then the device payload and the address.
+        const auto withDevice = [](const QByteArray &members, const QByteArray &payload) {
+            return '{' + members + R"(,"device_data":)" + payload + R"(,"ip_address":"203.0.113.7"})";
         };
-        const QJsonObject nullDevicePayload{
-            {"platform", QJsonValue()},
-            {"model", QJsonValue()},
-            {"os_version", QJsonValue()},
-            {"app_version", QJsonValue()},
-            {"device_id", QJsonValue()},
-        };
-        const QJsonObject signIn{
-            {"email", "anna@obralin.hu"},
-            {"password", " titok 123 "},
-            {"device_data", devicePayload},
-            {"ip_address", ipAddress},
-        };
-        QJsonObject signInWithoutDevice = signIn;
-        signInWithoutDevice.insert("device_data", nullDevicePayload);
-        const QJsonObject registration{
-            {"email", "anna@obralin.hu"},
-            {"full_name", "Kiss Anna"},
-            {"password", " titok 123 "},
-            {"device_data", devicePayload},
-            {"ip_address", ipAddress},
-        };
+        const QByteArray signIn = R"("email":"anna@obralin.hu","password":" titok 123 ")";
+        const QByteArray registration = R"("email":"anna@obralin.hu","full_name":"Kiss Anna","password":" titok 123 ")";
 
-        QTest::newRow("sign-in") << "login" << device << QByteArray("POST /auth/login") << signIn << QByteArray();
-        QTest::newRow("sign-in without device facts")
-            << "login" << DeviceData() << QByteArray("POST /auth/login") << signInWithoutDevice << QByteArray();
-        QTest::newRow("registration") << "register" << device << QByteArray("POST /auth/register") << registration
-                                      << QByteArray();
+        QTest::newRow("sign-in") << "login" << device << QByteArray("POST /auth/login")
+                                 << withDevice(signIn, devicePayload) << QByteArray();
+        QTest::newRow("sign-in without device facts") << "login" << DeviceData() << QByteArray("POST /auth/login")
+                                                      << withDevice(signIn, nullDevicePayload) << QByteArray();
+        QTest::newRow("registration") << "register" << device << QByteArray("POST /auth/register")
+                                      << withDevice(registration, devicePayload) << QByteArray();
         QTest::newRow("password reset") << "forgotPassword" << device << QByteArray("POST /auth/forgot-password")
-                                        << QJsonObject{{"email", "anna@obralin.hu"}} << QByteArray();
-        QTest::newRow("current user") << "me" << device << QByteArray("GET /auth/autologin") << QJsonObject()
+                                        << QByteArray(R"({"email":"anna@obralin.hu"})") << QByteArray();
+        QTest::newRow("current user") << "me" << device << QByteArray("GET /auth/autologin") << QByteArray()
                                       << QByteArray("Bearer stored-token");
     }
 
@@ -203,7 +186,7 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(DeviceData, deviceData);
         QFETCH(QByteArray, requestLine);
-        QFETCH(QJsonObject, body);
+        QFETCH(QByteArray, body);
         QFETCH(QByteArray, authorization);
         connectTo(fixture->server.url(), deviceData);
 
@@ -223,9 +206,7 @@ private slots:
                                                        "X-App-Version", "X-Device-Id"}));
         QCOMPARE(request.header("Authorization"), authorization);
         QCOMPARE(request.hasHeader("Authorization"), !authorization.isEmpty());
-        QCOMPARE(request.body.isEmpty(), body.isEmpty());
-        if (!body.isEmpty())
-            QCOMPARE(QJsonDocument::fromJson(request.body).object(), body);
+        QCOMPARE(QString::fromUtf8(request.body), QString::fromUtf8(body));
     }
 
     void signInStoresTheTokenAndTheUser()

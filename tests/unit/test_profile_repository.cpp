@@ -149,8 +149,6 @@ private slots:
         const StubHttpServer::Request &request = server().requests().first();
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer stored-token"));
         QCOMPARE(request.hasHeader("X-Device-Id"), true);
-        // ApiClient takes the body as a QJsonObject, which writes its members in key order.
-        QEXPECT_FAIL("change e-mail", "the client cannot send members out of key order", Continue);
         QCOMPARE(QString::fromUtf8(request.body), QString::fromUtf8(body));
     }
 
@@ -422,9 +420,6 @@ private slots:
         }
 
         QCOMPARE(server().requests().size(), 1);
-        // ApiClient sets the path in decoded form, so it encodes the percent signs again.
-        for (const char *row : {"slash", "query and fragment marks", "percent and space", "non-ASCII"})
-            QEXPECT_FAIL(row, "the client encodes an encoded path again", Continue);
         QCOMPARE(requestLine(), "DELETE " + target);
     }
 };

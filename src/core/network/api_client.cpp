@@ -114,12 +114,12 @@ QCoro::Task<QJsonValue> ApiClient::get(QString path, QVariantMap extra)
     return send({"GET", std::move(path), std::nullopt, std::move(extra)});
 }
 
-QCoro::Task<QJsonValue> ApiClient::post(QString path, std::optional<QJsonObject> body, QVariantMap extra)
+QCoro::Task<QJsonValue> ApiClient::post(QString path, std::optional<JsonBody> body, QVariantMap extra)
 {
     return send({"POST", std::move(path), std::move(body), std::move(extra)});
 }
 
-QCoro::Task<QJsonValue> ApiClient::patch(QString path, std::optional<QJsonObject> body, QVariantMap extra)
+QCoro::Task<QJsonValue> ApiClient::patch(QString path, std::optional<JsonBody> body, QVariantMap extra)
 {
     return send({"PATCH", std::move(path), std::move(body), std::move(extra)});
 }
@@ -132,7 +132,7 @@ QCoro::Task<QJsonValue> ApiClient::deleteResource(QString path, QVariantMap extr
 QCoro::Task<QJsonValue> ApiClient::send(ApiRequest request)
 {
     const QNetworkRequest outgoing = co_await m_authInterceptor.onRequest(request, networkRequest(request));
-    const QByteArray payload = request.body ? QJsonDocument(*request.body).toJson(QJsonDocument::Compact) : QByteArray();
+    const QByteArray payload = request.body ? request.body->toJson() : QByteArray();
 
     QNetworkReply *reply = m_network.sendCustomRequest(outgoing, request.method, payload);
     const auto *watchdog = new ReplyWatchdog(reply, m_timeouts);
@@ -148,11 +148,13 @@ QCoro::Task<QJsonValue> ApiClient::send(ApiRequest request)
 QNetworkRequest ApiClient::networkRequest(const ApiRequest &request) const
 {
     // The path is appended to the base path as it stands, so that no path can name another host.
+    // Both are taken as encoded, so a segment the caller encoded (an id holding "/") stays one
+    // segment and is not encoded a second time.
     QUrl url = m_baseUrl;
-    QString basePath = url.path();
+    QString basePath = url.path(QUrl::FullyEncoded);
     if (basePath.endsWith(QLatin1Char('/')))
         basePath.chop(1);
-    url.setPath(basePath + request.path);
+    url.setPath(basePath + request.path, QUrl::TolerantMode);
 
     QNetworkRequest outgoing(url);
     for (const auto &[name, value] : m_deviceHeaders)

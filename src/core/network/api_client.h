@@ -23,6 +23,8 @@ class TokenStorage;
 // anonymous. A 2xx reply gives its decoded body: a JSON object or list when the reply says it
 // is JSON, otherwise the text. Anything else fails with TransportError.
 //
+// Paths are given percent-encoded, so a caller encodes whatever must stay within one segment.
+//
 // Certificates are always verified. Redirects are followed only within the service's own
 // origin, so the token never travels to another host.
 class ApiClient
@@ -34,8 +36,8 @@ public:
               std::optional<QSslConfiguration> tlsConfiguration = std::nullopt);
 
     QCoro::Task<QJsonValue> get(QString path, QVariantMap extra = {});
-    QCoro::Task<QJsonValue> post(QString path, std::optional<QJsonObject> body = std::nullopt, QVariantMap extra = {});
-    QCoro::Task<QJsonValue> patch(QString path, std::optional<QJsonObject> body = std::nullopt, QVariantMap extra = {});
+    QCoro::Task<QJsonValue> post(QString path, std::optional<JsonBody> body = std::nullopt, QVariantMap extra = {});
+    QCoro::Task<QJsonValue> patch(QString path, std::optional<JsonBody> body = std::nullopt, QVariantMap extra = {});
     QCoro::Task<QJsonValue> deleteResource(QString path, QVariantMap extra = {});
 
     QCoro::Task<QJsonValue> send(ApiRequest request);

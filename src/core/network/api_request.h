@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/network/json_body.h"
+
 #include <QByteArray>
-#include <QJsonObject>
 #include <QString>
 #include <QVariantMap>
 
@@ -16,7 +17,7 @@ struct ApiRequest
 
     QByteArray method;
     QString path;
-    std::optional<QJsonObject> body;
+    std::optional<JsonBody> body;
     QVariantMap extra;
 
     // The extra values of a request that must go out without the token.

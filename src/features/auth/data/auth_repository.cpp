@@ -27,6 +27,17 @@ User undescribedUser(QString id, QString fullName, QString email)
     });
 }
 
+// The device facts in the order the service reads them; a fact the map lacks goes as null.
+JsonBody devicePayloadOf(const DeviceData &device)
+{
+    JsonBody payload;
+    for (const QStringView key : {u"platform", u"model", u"os_version", u"app_version", u"device_id"}) {
+        const std::optional<QString> value = device.value(key);
+        payload.append({key.toString(), value ? QJsonValue(*value) : QJsonValue()});
+    }
+    return payload;
+}
+
 } // namespace
 
 const Provider<TokenStorage> tokenStorageProvider("tokenStorageProvider", [](AppScope &scope) {
@@ -54,10 +65,10 @@ AuthRepository::AuthRepository(ApiClient &client, TokenStorage &storage, DeviceD
 
 QCoro::Task<User> AuthRepository::login(QString email, QString password)
 {
-    const QJsonObject body{
+    const JsonBody body{
         {QStringLiteral("email"), email},
         {QStringLiteral("password"), password},
-        {QStringLiteral("device_data"), devicePayload()},
+        {QStringLiteral("device_data"), devicePayloadOf(m_device)},
         {QStringLiteral("ip_address"), m_ipAddress},
     };
     const QJsonValue reply =
@@ -80,11 +91,11 @@ QCoro::Task<User> AuthRepository::login(QString email, QString password)
 
 QCoro::Task<User> AuthRepository::registerAccount(QString email, QString fullName, QString password)
 {
-    const QJsonObject body{
+    const JsonBody body{
         {QStringLiteral("email"), email},
         {QStringLiteral("full_name"), fullName},
         {QStringLiteral("password"), password},
-        {QStringLiteral("device_data"), devicePayload()},
+        {QStringLiteral("device_data"), devicePayloadOf(m_device)},
         {QStringLiteral("ip_address"), m_ipAddress},
     };
     const QJsonValue reply =
@@ -96,7 +107,7 @@ QCoro::Task<User> AuthRepository::registerAccount(QString email, QString fullNam
 
 QCoro::Task<> AuthRepository::forgotPassword(QString email)
 {
-    const QJsonObject body{{QStringLiteral("email"), email}};
+    const JsonBody body{{QStringLiteral("email"), email}};
     co_await guardedExchange(m_client.post(QStringLiteral("/auth/forgot-password"), body, ApiRequest::anonymous()));
 }
 
@@ -165,14 +176,4 @@ bool AuthRepository::isExpired(const QString &token) const
     if (qMulOverflow(*expiry, qint64(1000), &expiryMs))
         return *expiry < 0;
     return m_clock().toMSecsSinceEpoch() > expiryMs;
-}
-
-QJsonObject AuthRepository::devicePayload() const
-{
-    QJsonObject payload;
-    for (const QStringView key : {u"platform", u"model", u"os_version", u"app_version", u"device_id"}) {
-        const std::optional<QString> value = m_device.value(key);
-        payload.insert(key, value ? QJsonValue(*value) : QJsonValue());
-    }
-    return payload;
 }

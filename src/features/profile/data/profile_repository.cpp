@@ -52,14 +52,14 @@ ProfileRepository::ProfileRepository(ApiClient &client)
 
 QCoro::Task<User> ProfileRepository::updateProfile(QString fullName)
 {
-    const QJsonObject body{{QStringLiteral("full_name"), fullName}};
+    const JsonBody body{{QStringLiteral("full_name"), fullName}};
     const QJsonValue reply = co_await guardedExchange(m_client.patch(QStringLiteral("/users/me"), body));
     co_return User::fromJson(objectReply(reply, "profile"));
 }
 
 QCoro::Task<> ProfileRepository::changePassword(QString currentPassword, QString newPassword)
 {
-    const QJsonObject body{
+    const JsonBody body{
         {QStringLiteral("current_password"), currentPassword},
         {QStringLiteral("new_password"), newPassword},
     };
@@ -68,7 +68,7 @@ QCoro::Task<> ProfileRepository::changePassword(QString currentPassword, QString
 
 QCoro::Task<> ProfileRepository::changeEmail(QString currentPassword, QString newEmail)
 {
-    const QJsonObject body{
+    const JsonBody body{
         {QStringLiteral("new_email"), newEmail},
         {QStringLiteral("current_password"), currentPassword},
     };
@@ -83,7 +83,7 @@ QCoro::Task<TwoFactorSetup> ProfileRepository::setupTwoFactor()
 
 QCoro::Task<QStringList> ProfileRepository::enableTwoFactor(QString code)
 {
-    const QJsonObject body{{QStringLiteral("code"), code}};
+    const JsonBody body{{QStringLiteral("code"), code}};
     const QJsonValue reply = co_await guardedExchange(m_client.post(QStringLiteral("/auth/2fa/enable"), body));
     QStringList codes;
     for (const QJsonValue &recoveryCode : optionalList(reply.toObject(), {u"recovery_codes"}))
@@ -93,7 +93,7 @@ QCoro::Task<QStringList> ProfileRepository::enableTwoFactor(QString code)
 
 QCoro::Task<> ProfileRepository::disableTwoFactor(QString code)
 {
-    const QJsonObject body{{QStringLiteral("code"), code}};
+    const JsonBody body{{QStringLiteral("code"), code}};
     co_await guardedExchange(m_client.post(QStringLiteral("/auth/2fa/disable"), body));
 }
 

@@ -9,29 +9,14 @@
 #include "features/home/presentation/home_screen.h"
 #include "in_memory_secure_store.h"
 #include "stub_http_server.h"
+#include "test_images.h"
 #include "test_scope.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QToolButton>
 #include <QtTest>
-
-namespace {
-
-QByteArray tinyPng(QColor color)
-{
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-} // namespace
 
 class TestHomeScreen : public QObject
 {
@@ -122,8 +107,8 @@ private slots:
 
     void localPictureWinsAndTheNetworkOneIsNotAsked()
     {
-        store->entries.insert("avatar_image", QString::fromLatin1(tinyPng(Qt::red).toBase64()));
-        server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, tinyPng(Qt::blue)});
+        store->entries.insert("avatar_image", QString::fromLatin1(pngOf(Qt::red).toBase64()));
+        server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, pngOf(Qt::blue)});
         showSignedIn({{"id", 1}, {"email", "a@b.hu"}, {"avatar_url", server->url("/avatar.png").toString()}});
         QTRY_VERIFY(avatar()->hasPicture());
         QTest::qWait(50);
@@ -132,7 +117,7 @@ private slots:
 
     void networkPictureTravelsWithoutTokenOrDeviceHeaders()
     {
-        server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, tinyPng(Qt::blue)});
+        server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, pngOf(Qt::blue)});
         showSignedIn({{"id", 1}, {"email", "a@b.hu"}, {"avatar_url", server->url("/avatar.png").toString()}});
         QTRY_VERIFY(avatar()->hasPicture());
 

@@ -10,11 +10,11 @@
 #include "features/profile/presentation/widgets/profile_header.h"
 #include "in_memory_secure_store.h"
 #include "stub_http_server.h"
+#include "test_images.h"
 #include "test_scope.h"
 
 #include <QAbstractAnimation>
 #include <QAccessible>
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -24,17 +24,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray png(QColor color)
-{
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 User user(const QString &fullName, std::optional<QDateTime> createdAt = std::nullopt, const QString &avatarUrl = {})
 {
@@ -222,8 +211,8 @@ private slots:
         QFETCH(QColor, shown);
         QFETCH(int, downloads);
         if (localPicture)
-            store->entries.insert("avatar_image", QString::fromLatin1(png(Qt::red).toBase64()));
-        server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, png(Qt::blue)});
+            store->entries.insert("avatar_image", QString::fromLatin1(pngOf(Qt::red).toBase64()));
+        server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, pngOf(Qt::blue)});
         showHeader(user("Kiss Anna", std::nullopt, avatarUrl ? server->url("/avatar.png").toString() : QString()));
 
         if (shown.isValid()) {
@@ -238,7 +227,7 @@ private slots:
 
     void decodesAPictureOnceNotOnEveryChange()
     {
-        store->entries.insert("avatar_image", QString::fromLatin1(png(Qt::red).toBase64()));
+        store->entries.insert("avatar_image", QString::fromLatin1(pngOf(Qt::red).toBase64()));
         showHeader(user("Anna"));
         QTRY_VERIFY(!avatar()->picture().isNull());
         const qint64 decoded = avatar()->picture().cacheKey();
@@ -263,7 +252,7 @@ private slots:
         QTest::newRow("unreadable file") << false << QByteArray() << true;
         QTest::newRow("over the size cap") << false << QByteArray(AvatarController::largestPictureBytes + 1, '\x7f') << true;
         QTest::newRow("not an image: kept, initials shown") << false << QByteArray("no image at all") << false;
-        QTest::newRow("a picture") << false << png(Qt::green) << false;
+        QTest::newRow("a picture") << false << pngOf(Qt::green) << false;
     }
 
     void pickingReportsOnlyFailuresAfterTheCurrentMessage()
@@ -412,7 +401,7 @@ private slots:
         QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
         for (const bool withPicture : {false, true}) {
             if (withPicture)
-                store->entries.insert("avatar_image", QString::fromLatin1(png(QColor(0x3A, 0x9D, 0x8F)).toBase64()));
+                store->entries.insert("avatar_image", QString::fromLatin1(pngOf(QColor(0x3A, 0x9D, 0x8F)).toBase64()));
             showHeader(user(u"Kiss Éva Anna"_qs, QDateTime::fromString("2021-03-04T10:00:00Z", Qt::ISODate)));
             QTRY_COMPARE(animation("entrance")->currentTime(), animation("entrance")->duration());
             QTRY_COMPARE(avatar()->picture().isNull(), !withPicture);

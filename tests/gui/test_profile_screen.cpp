@@ -10,6 +10,7 @@
 #include "features/profile/presentation/widgets/profile_section.h"
 #include "in_memory_secure_store.h"
 #include "stub_http_server.h"
+#include "test_images.h"
 #include "test_scope.h"
 
 #include <QAccessible>
@@ -207,9 +208,19 @@ private slots:
             QVERIFY2(!QAccessible::queryAccessibleInterface(find(row))->text(QAccessible::Name).isEmpty(), row);
     }
 
+    void rendersInBothThemesAndLanguages_data()
+    {
+        QTest::addColumn<bool>("withPicture");
+        QTest::newRow("initials") << false;
+        QTest::newRow("picture") << true;
+    }
+
     void rendersInBothThemesAndLanguages()
     {
+        QFETCH(bool, withPicture);
         QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
+        if (withPicture)
+            store->entries.insert("avatar_image", QString::fromLatin1(pngOf(QColor(0xE0, 0x7A, 0x5F)).toBase64()));
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
         for (const QString language : {"hu", "en"}) {
@@ -217,13 +228,16 @@ private slots:
             for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
                 CurrentTheme::apply(theme);
                 QTest::qWait(700);
-                QVERIFY(screen->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-%1-%2.png").arg(language, QLatin1StringView(name))));
+                const QString file = QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-%1-%2-%3.png")
+                                         .arg(language, QLatin1StringView(name), QLatin1StringView(QTest::currentDataTag()));
+                QVERIFY(screen->grab().save(file));
             }
         }
         server->on("GET", "/auth/autologin", Reply::close());
         QTest::keyClick(screen.get(), Qt::Key_F5);
         QTRY_VERIFY(shows("profileErrorState"));
-        QVERIFY(screen->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-error-en-dark.png")));
+        QVERIFY(screen->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-error-en-dark-%1.png")
+                                        .arg(QLatin1StringView(QTest::currentDataTag()))));
         useCatalogue("en");
         CurrentTheme::apply(AppTheme::light());
     }

@@ -6,7 +6,6 @@
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QJsonObject>
 #include <QString>
 
 #include <functional>
@@ -50,8 +49,6 @@ public:
     bool isExpired(const QString &token) const;
 
 private:
-    QJsonObject devicePayload() const;
-
     ApiClient &m_client;
     TokenStorage &m_storage;
     DeviceData m_device;

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QString>
 
 #include <functional>
 
+class ErrorBanner;
 class QWidget;
 
 // Shows the form's control busy or free again; a control that is gone is left alone.
 using BusySwitch = std::function<void(bool busy)>;
+using SubmitOperation = std::function<QCoro::Task<>()>;
 
 // What every form does once its fields are valid: takes the keyboard focus from the form,
 // keeps its control busy while the operation runs, and shows an ApiException's message in
@@ -15,4 +18,10 @@ using BusySwitch = std::function<void(bool busy)>;
 // button is free again. Nothing is touched on a form that is gone when the operation ends.
 //
 // Gives true when the operation succeeded and the form still exists.
-QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, std::function<QCoro::Task<>()> operation);
+QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, SubmitOperation operation);
+
+// The same for a form with its own error banner, such as a sheet's or a dialog's: the banner
+// is emptied in the same redraw as the control turns busy, and a failure shows in it, an
+// ApiException's message or else fallback. No failure goes further.
+QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, ErrorBanner *banner, QString fallback,
+                                  SubmitOperation operation);

@@ -1,0 +1,76 @@
+#include "core/ui/error_banner.h"
+
+#include "core/theme/current_theme.h"
+#include "core/theme/theme_properties.h"
+#include "core/ui/icon_view.h"
+#include "core/ui/icons.h"
+
+#include <QAccessible>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+constexpr int padding = 12;
+constexpr int iconSize = 20;
+constexpr int iconGap = 10;
+constexpr qreal cornerRadius = 10;
+constexpr qreal fillOpacity = 0.08;
+constexpr qreal outlineOpacity = 0.40;
+
+QColor withOpacity(QColor color, qreal opacity)
+{
+    color.setAlphaF(opacity);
+    return color;
+}
+
+} // namespace
+
+ErrorBanner::ErrorBanner(QWidget *parent)
+    : QWidget(parent)
+    , m_message(new QLabel(this))
+{
+    setObjectName(QStringLiteral("errorBanner"));
+    m_message->setObjectName(QStringLiteral("errorBannerMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    ThemeProperties::setThemeRole(m_message, "danger");
+    ThemeProperties::setTextStyle(m_message, TextStyle::BodyMedium);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(padding, padding, padding, padding);
+    row->setSpacing(iconGap);
+    row->addWidget(new IconView(Icons::icon(Icon::ErrorOutline, &AppPalette::danger), iconSize), 0, Qt::AlignTop);
+    row->addWidget(m_message, 1);
+    hide();
+}
+
+QString ErrorBanner::message() const
+{
+    return m_message->text();
+}
+
+void ErrorBanner::setMessage(const QString &message)
+{
+    if (message == m_message->text())
+        return;
+    m_message->setText(message);
+    m_message->setAccessibleName(message);
+    setVisible(!message.isEmpty());
+    if (message.isEmpty())
+        return;
+    QAccessibleEvent alert(m_message, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void ErrorBanner::paintEvent(QPaintEvent *)
+{
+    const QColor danger = appColors().danger;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(withOpacity(danger, outlineOpacity));
+    painter.setBrush(withOpacity(danger, fillOpacity));
+    // Half a pixel in, so the one-pixel outline falls on whole pixels.
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+}

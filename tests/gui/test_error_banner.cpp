@@ -1,0 +1,131 @@
+#include "await_task.h"
+#include "core/network/api_exception.h"
+#include "core/ui/error_banner.h"
+#include "core/ui/form_submission.h"
+#include "core/ui/transient_message_host.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+
+enum class Failure { None, Api, Other };
+
+QCoro::Task<> failWith(Failure failure)
+{
+    switch (failure) {
+    case Failure::None:
+        break;
+    case Failure::Api:
+        throw ApiException(QStringLiteral("Wrong password."), 400);
+    case Failure::Other:
+        throw std::runtime_error("reply of the wrong shape");
+    }
+    co_return;
+}
+
+} // namespace
+
+// A form's own error banner, and the submission that fills it.
+class TestErrorBanner : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QWidget> form;
+    ErrorBanner *banner = nullptr;
+    bool busy = false;
+
+    BusySwitch busySwitch()
+    {
+        return [this](bool on) { busy = on; };
+    }
+
+private slots:
+    void init()
+    {
+        form = std::make_unique<QWidget>();
+        banner = new ErrorBanner;
+        (new QVBoxLayout(form.get()))->addWidget(banner);
+        form->show();
+    }
+
+    void cleanup() { form.reset(); }
+
+    // The alert itself cannot be observed here: the offscreen platform has no accessibility
+    // back end, so Qt drops every accessibility event. What the alert makes screen readers
+    // read is the message's accessible name.
+    void aMessageShowsWithItsAccessibleNameAndAnEmptyOneHides()
+    {
+        QVERIFY(banner->isHidden());
+        banner->setMessage(QStringLiteral("Wrong password."));
+
+        QVERIFY(banner->isVisible());
+        auto *message = banner->findChild<QLabel *>("errorBannerMessage");
+        QCOMPARE(message->text(), QStringLiteral("Wrong password."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(message)->text(QAccessible::Name), QStringLiteral("Wrong password."));
+        banner->setMessage(QString());
+        QVERIFY(banner->isHidden());
+    }
+
+    // Both before the operation starts, with no event loop in between: the same redraw.
+    void theBannerEmptiesAsTheFormTurnsBusy()
+    {
+        banner->setMessage(QStringLiteral("Earlier failure"));
+        bool bannerShownWhileBusy = true;
+        bool busyWhenStarted = false;
+        const auto operation = [&]() -> QCoro::Task<> {
+            bannerShownWhileBusy = banner->isVisible();
+            busyWhenStarted = busy;
+            co_return;
+        };
+        const bool succeeded = awaitTask(submitWhileBusy(form.get(), busySwitch(), banner, QStringLiteral("Fallback"), operation));
+
+        QVERIFY(succeeded);
+        QVERIFY(busyWhenStarted);
+        QVERIFY(!bannerShownWhileBusy);
+        QVERIFY(!busy);
+        QVERIFY(banner->isHidden());
+    }
+
+    void aFailureShowsInTheBannerAndGoesNoFurther_data()
+    {
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("service refusal") << Failure::Api << "Wrong password.";
+        QTest::newRow("anything else") << Failure::Other << "Could not save.";
+    }
+
+    void aFailureShowsInTheBannerAndGoesNoFurther()
+    {
+        QFETCH(Failure, failure);
+        QFETCH(QString, shown);
+        const bool succeeded = awaitTask(submitWhileBusy(form.get(), busySwitch(), banner, QStringLiteral("Could not save."),
+                                                         [failure] { return failWith(failure); }));
+
+        QVERIFY(!succeeded);
+        QVERIFY(!busy);
+        QCOMPARE(banner->message(), shown);
+        QVERIFY(banner->isVisible());
+        QVERIFY(TransientMessageHost::of(form.get())->currentMessage().isEmpty());
+    }
+
+    void withoutABannerTheWindowsMessageShowsTheRefusalAndOtherFailuresGoOn()
+    {
+        const bool succeeded =
+            awaitTask(submitWhileBusy(form.get(), busySwitch(), [] { return failWith(Failure::Api); }));
+        QVERIFY(!succeeded);
+        QCOMPARE(TransientMessageHost::of(form.get())->currentMessage(), QStringLiteral("Wrong password."));
+
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 awaitTask(submitWhileBusy(form.get(), busySwitch(), [] { return failWith(Failure::Other); })));
+        QVERIFY(!busy);
+    }
+};
+
+QTEST_MAIN(TestErrorBanner)
+#include "test_error_banner.moc"

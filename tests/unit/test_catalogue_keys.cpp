@@ -87,10 +87,12 @@ private:
         "verify.continueLogin", "verify.resend", "verify.resent"
     };
 
-    // Keys the app adds for what the desktop needs beyond the table: the router's error view,
-    // the back button of screens opened on top of another, and what the password field's
-    // reveal button and the profile's avatar button say to screen readers.
-    static inline const QStringList addedKeys{"router.pageNotFound", "router.goHome", "common.back", "auth.showPassword",
+    // Keys the app adds for what the desktop needs beyond the table: the router's error view
+    // and its way home, the back button of screens opened on top of another, what the password
+    // field's reveal button and the avatar say to screen readers, and the sessions' messages
+    // that name the device or count them.
+    static inline const QStringList addedKeys{"router.pageNotFound", "router.goHome", "sessions.revokeSuccessNamed",
+                                               "sessions.revokeOthersBodyCount", "common.back", "auth.showPassword",
                                                "auth.hidePassword", "profile.changeAvatar"};
 
     static QSet<QString> allKeys()
@@ -105,6 +107,8 @@ private:
         {"sessions.minutesAgo", {"count"}},
         {"sessions.hoursAgo", {"count"}},
         {"sessions.daysAgo", {"count"}},
+        {"sessions.revokeSuccessNamed", {"device"}},
+        {"sessions.revokeOthersBodyCount", {"count"}},
         {"validators.required", {"label"}},
     };
 

@@ -10,9 +10,9 @@ class QStackedWidget;
 class TitleBar;
 
 // The screen of "/profile", opened from the home screen's avatar: the signed-in user's
-// header, account and security rows, appearance and sign-out, as the profile state holds
-// them. Loading, the error with a retry, or the content; a refresh (pulled, F5 or Ctrl+R)
-// keeps what is shown until it ends.
+// header, account and security rows, signed-in devices, appearance and sign-out, as the
+// profile state holds them. Loading, the error with a retry, or the content; a refresh
+// (pulled, F5 or Ctrl+R) keeps what is shown until it ends.
 class ProfileScreen : public TranslatedWidget
 {
     Q_OBJECT

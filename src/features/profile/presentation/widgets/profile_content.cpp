@@ -7,6 +7,7 @@
 #include "features/profile/presentation/widgets/appearance_section.h"
 #include "features/profile/presentation/widgets/profile_header.h"
 #include "features/profile/presentation/widgets/profile_section.h"
+#include "features/profile/presentation/widgets/sessions_section.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -29,6 +30,7 @@ ProfileContent::ProfileContent(AppScope &scope, QWidget *parent)
     column->addWidget(m_header);
     column->addWidget(createAccountSection());
     column->addWidget(createSecuritySection());
+    column->addWidget(new SessionsSection(scope));
     column->addWidget(new AppearanceSection(scope));
     column->addWidget(createSignOutSection(scope));
     column->addStretch();

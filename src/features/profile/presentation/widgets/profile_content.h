@@ -13,8 +13,8 @@ class PullToRefreshArea;
 class ToggleSwitch;
 
 // The profile screen's content for one user: a column at most 720 wide, centred, of the
-// header, the account, security and appearance sections and sign-out, that can be pulled
-// down at its top to refresh.
+// header, the account and security sections, the signed-in devices, appearance and sign-out,
+// that can be pulled down at its top to refresh.
 class ProfileContent : public TranslatedWidget
 {
     Q_OBJECT

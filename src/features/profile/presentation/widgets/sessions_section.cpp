@@ -1,0 +1,289 @@
+#include "features/profile/presentation/widgets/sessions_section.h"
+
+#include "core/localization/app_localizations.h"
+#include "core/network/api_exception.h"
+#include "core/theme/current_theme.h"
+#include "core/theme/theme_properties.h"
+#include "core/ui/circular_progress.h"
+#include "core/ui/confirmation_dialog.h"
+#include "core/ui/icon_view.h"
+#include "core/ui/icons.h"
+#include "core/ui/transient_message_host.h"
+#include "features/profile/application/sessions_controller.h"
+#include "features/profile/presentation/widgets/last_seen_label.h"
+#include "features/profile/presentation/widgets/profile_section.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The same in both themes.
+const QColor danger(0xE5, 0x48, 0x4D);
+const QColor indigo(0x4F, 0x5B, 0xD5);
+
+Icon iconFor(const QString &platform)
+{
+    if (platform == QLatin1StringView("android") || platform == QLatin1StringView("ios"))
+        return Icon::Smartphone;
+    if (platform == QLatin1StringView("web"))
+        return Icon::Language;
+    if (platform == QLatin1StringView("windows") || platform == QLatin1StringView("macos") || platform == QLatin1StringView("linux"))
+        return Icon::Computer;
+    return Icon::DevicesOther;
+}
+
+QString messageOf(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &failure) {
+        return failure.message();
+    } catch (...) {
+        return AppLocalizations::of().t(u"sessions.loadError");
+    }
+}
+
+QLabel *paddedText(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setContentsMargins(20, 20, 20, 20);
+    return label;
+}
+
+QLabel *currentBadge(QWidget *parent)
+{
+    auto *badge = new QLabel(AppLocalizations::of().t(u"sessions.currentDevice"), parent);
+    badge->setObjectName(QStringLiteral("currentDeviceBadge"));
+    QColor fill = indigo;
+    fill.setAlphaF(0.12);
+    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 6px; padding: 2px 8px;"
+                                        " font-size: 11px; font-weight: 600; }")
+                             .arg(indigo.name(), fill.name(QColor::HexArgb)));
+    return badge;
+}
+
+// One signed-in device: icon, name (and the badge of this device), address and last seen,
+// and for any other device the button that signs it out.
+class SessionTile : public QWidget
+{
+public:
+    SessionTile(const ActiveSession &session, const QString &lastSeen, QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("sessionTile"));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(20, 14, 20, 14);
+        row->setSpacing(14);
+        row->addWidget(new IconView(Icons::icon(iconFor(session.platform())), 20, this));
+
+        auto *name = new QLabel(this);
+        name->setObjectName(QStringLiteral("sessionDevice"));
+        QFont semiBold = name->font();
+        semiBold.setWeight(QFont::DemiBold);
+        name->setFont(semiBold);
+        name->setText(name->fontMetrics().elidedText(session.device(), Qt::ElideRight, 360));
+        name->setAccessibleName(session.device());
+        auto *title = new QHBoxLayout;
+        title->setSpacing(8);
+        title->addWidget(name);
+        if (session.isCurrent())
+            title->addWidget(currentBadge(this));
+        title->addStretch();
+
+        auto *details = new QLabel(session.ipAddress() + QStringLiteral(" • ") + lastSeen, this);
+        details->setObjectName(QStringLiteral("sessionDetails"));
+        ThemeProperties::setThemeRole(details, "muted");
+        ThemeProperties::setTextStyle(details, TextStyle::BodySmall);
+
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addLayout(title);
+        texts->addWidget(details);
+        row->addLayout(texts, 1);
+
+        if (!session.isCurrent()) {
+            m_revoke = new QToolButton(this);
+            m_revoke->setObjectName(QStringLiteral("revokeSessionButton"));
+            m_revoke->setIcon(Icons::icon(Icon::Close, danger));
+            m_revoke->setIconSize(QSize(20, 20));
+            m_revoke->setCursor(Qt::PointingHandCursor);
+            const QString revoke = AppLocalizations::of().t(u"sessions.revoke");
+            m_revoke->setToolTip(revoke);
+            // Which device the button signs out, for a screen reader moving from button to button.
+            m_revoke->setAccessibleName(revoke + QStringLiteral(": ") + session.device());
+            row->addWidget(m_revoke);
+        }
+    }
+
+    QToolButton *revokeButton() const { return m_revoke; }
+
+private:
+    QToolButton *m_revoke = nullptr;
+};
+
+} // namespace
+
+SessionsSection::SessionsSection(AppScope &scope, Clock now, QWidget *parent)
+    : TranslatedWidget(parent)
+    , m_sessions(scope.read(sessionsControllerProvider))
+    , m_now(std::move(now))
+    , m_refresh(new QToolButton)
+{
+    setObjectName(QStringLiteral("sessionsSection"));
+    m_refresh->setObjectName(QStringLiteral("refreshSessionsButton"));
+    m_refresh->setIcon(Icons::icon(Icon::Refresh));
+    m_refresh->setIconSize(QSize(20, 20));
+    m_refresh->setCursor(Qt::PointingHandCursor);
+    m_section = new ProfileSection(QStringLiteral("sessionsCard"), Icon::Devices, m_refresh, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_section);
+
+    connect(m_refresh, &QToolButton::clicked, this, [this] { m_sessions.refresh(); });
+    connect(&m_sessions, &SessionsController::stateChanged, this, &SessionsSection::showState);
+    retranslate();
+}
+
+void SessionsSection::retranslate()
+{
+    const AppLocalizations &texts = AppLocalizations::of();
+    m_section->setTitle(texts.t(u"sessions.title"));
+    m_refresh->setToolTip(texts.t(u"sessions.refresh"));
+    m_refresh->setAccessibleName(texts.t(u"sessions.refresh"));
+    // The rows carry texts of their own.
+    delete m_body;
+    m_body = nullptr;
+    showState();
+}
+
+void SessionsSection::showState()
+{
+    const SessionsController::State &state = m_sessions.state();
+    // A reload keeps what was shown before until its result arrives.
+    if (state.isRefreshing() && m_body)
+        return;
+
+    QWidget *body = nullptr;
+    if (state.view() == SessionsController::State::View::Loading) {
+        body = new QWidget;
+        auto *centred = new QVBoxLayout(body);
+        centred->setContentsMargins(0, 28, 0, 28);
+        auto *progress = new CircularProgress(28, 2.5, CurrentTheme::get().palette.primary, body);
+        progress->setObjectName(QStringLiteral("sessionsLoading"));
+        progress->setAccessibleName(AppLocalizations::of().t(u"sessions.title"));
+        centred->addWidget(progress, 0, Qt::AlignCenter);
+    } else if (state.view() == SessionsController::State::View::Error) {
+        QLabel *error = paddedText(QStringLiteral("sessionsError"), messageOf(state.error()), nullptr);
+        error->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(danger.name()));
+        body = error;
+    } else if (state.currentValue()->isEmpty()) {
+        QLabel *empty = paddedText(QStringLiteral("sessionsEmpty"), AppLocalizations::of().t(u"sessions.empty"), nullptr);
+        ThemeProperties::setThemeRole(empty, "muted");
+        body = empty;
+    } else {
+        body = createList(*state.currentValue());
+    }
+
+    delete m_body;
+    m_body = body;
+    m_section->addRow(m_body);
+    // At once, not when the layout gets round to it.
+    m_body->show();
+}
+
+QWidget *SessionsSection::createList(const QList<ActiveSession> &sessions)
+{
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("sessionsList"));
+    auto *rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const QDateTime now = m_now();
+    for (const ActiveSession &session : sessions) {
+        if (rows->count() > 0)
+            rows->addWidget(new ProfileTileDivider(list));
+        auto *tile = new SessionTile(session, lastSeenLabel(session.lastSeen(), now, AppLocalizations::of()), list);
+        if (QToolButton *revokeButton = tile->revokeButton())
+            connect(revokeButton, &QToolButton::clicked, this, [this, session] { revoke(session); });
+        rows->addWidget(tile);
+    }
+
+    const qsizetype others = std::count_if(sessions.cbegin(), sessions.cend(),
+                                           [](const ActiveSession &session) { return !session.isCurrent(); });
+    if (others > 0) {
+        rows->addWidget(new ProfileTileDivider(list));
+        auto *revokeOthersButton = new QPushButton(list);
+        revokeOthersButton->setObjectName(QStringLiteral("revokeOthersButton"));
+        ThemeProperties::setButtonVariant(revokeOthersButton, "text");
+        revokeOthersButton->setIcon(Icons::icon(Icon::Logout, danger));
+        revokeOthersButton->setIconSize(QSize(18, 18));
+        revokeOthersButton->setCursor(Qt::PointingHandCursor);
+        revokeOthersButton->setText(AppLocalizations::of().t(u"sessions.revokeOthers"));
+        revokeOthersButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(danger.name()));
+        auto *line = new QHBoxLayout;
+        line->setContentsMargins(20, 12, 20, 16);
+        line->addWidget(revokeOthersButton);
+        line->addStretch();
+        rows->addLayout(line);
+        connect(revokeOthersButton, &QPushButton::clicked, this, [this, others] { revokeOthers(others); });
+    }
+    return list;
+}
+
+QCoro::Task<> SessionsSection::revoke(ActiveSession session)
+{
+    SessionsController &sessions = m_sessions;
+    // GCC 12 destroys a closure built inside a co_await expression twice; build the task first.
+    QCoro::Task<bool> revocation = revokeReporting([&sessions, id = session.id()] { return sessions.revoke(id); });
+    if (co_await revocation)
+        showRevoked(session.device());
+}
+
+void SessionsSection::showRevoked(const QString &device)
+{
+    TransientMessageHost::of(this)->enqueue(
+        AppLocalizations::of().format(u"sessions.revokeSuccessNamed", {{QStringLiteral("device"), device}}));
+}
+
+QCoro::Task<> SessionsSection::revokeOthers(qsizetype others)
+{
+    const QPointer<SessionsSection> self(this);
+    // GCC 12 cannot take the catalogue's string literals inside a co_await expression either.
+    QCoro::Task<bool> confirmation = confirmRevokingOthers(others);
+    if (!co_await confirmation || !self)
+        co_return;
+    SessionsController &sessions = m_sessions;
+    QCoro::Task<bool> revocation = revokeReporting([&sessions] { return sessions.revokeOthers(); });
+    if (co_await revocation)
+        TransientMessageHost::of(this)->enqueue(AppLocalizations::of().t(u"sessions.revokeOthersSuccess"));
+}
+
+QCoro::Task<bool> SessionsSection::confirmRevokingOthers(qsizetype others)
+{
+    const AppLocalizations &texts = AppLocalizations::of();
+    return confirm(this, texts.t(u"sessions.revokeOthersTitle"),
+                   texts.format(u"sessions.revokeOthersBodyCount", {{QStringLiteral("count"), others}}),
+                   texts.t(u"common.cancel"), texts.t(u"sessions.revoke"));
+}
+
+QCoro::Task<bool> SessionsSection::revokeReporting(std::function<QCoro::Task<>()> revocation)
+{
+    const QPointer<SessionsSection> self(this);
+    try {
+        co_await revocation();
+    } catch (const ApiException &failure) {
+        if (self)
+            TransientMessageHost::of(self)->enqueue(failure.message());
+        co_return false;
+    }
+    co_return static_cast<bool>(self);
+}

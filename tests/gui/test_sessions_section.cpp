@@ -1,0 +1,213 @@
+#include "await_task.h"
+#include "core/localization/app_localizations.h"
+#include "core/router/app_router.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/current_theme.h"
+#include "core/ui/transient_message_host.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/profile/application/sessions_controller.h"
+#include "features/profile/presentation/widgets/sessions_section.h"
+#include "in_memory_secure_store.h"
+#include "stub_http_server.h"
+#include "test_scope.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using Reply = StubHttpServer::Reply;
+
+Q_DECLARE_METATYPE(StubHttpServer::Reply)
+
+namespace {
+
+const QDateTime now(QDate(2024, 4, 4), QTime(10, 30));
+
+QJsonObject session(const QString &id, const QString &device, bool current)
+{
+    return {{"id", id}, {"device", device}, {"platform", "Windows"}, {"ip_address", "203.0.113.7"},
+            {"last_seen", now.addSecs(-120).toString(Qt::ISODate)}, {"current", current}};
+}
+
+} // namespace
+
+// The signed-in devices through their real widgets, against a scripted service.
+class TestSessionsSection : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StubHttpServer> server;
+    std::shared_ptr<InMemorySecureStore> store;
+    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<QWidget> window;
+
+    void show(const Reply &sessions)
+    {
+        store->entries.insert("access_token", "header.payload.signature");
+        server->on("GET", "/auth/autologin", Reply::json(200, QJsonObject{{"id", 7}, {"email", "anna@example.hu"}}));
+        server->on("GET", "/auth/sessions", sessions);
+        scope = createTestScope(server->url(), store);
+        scope->read(routerProvider);
+        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Authenticated);
+        window = std::make_unique<QWidget>();
+        window->resize(640, 600);
+        auto *column = new QVBoxLayout(window.get());
+        column->addWidget(new SessionsSection(*scope, [] { return now; }));
+        column->addStretch();
+        window->show();
+    }
+
+    template<typename Widget = QWidget>
+    QList<Widget *> visible(const QString &name) const
+    {
+        QList<Widget *> found;
+        for (Widget *widget : window->findChildren<Widget *>(name)) {
+            if (widget->isVisible())
+                found.append(widget);
+        }
+        return found;
+    }
+
+    int requestsFor(const QByteArray &method, const QString &path) const
+    {
+        return int(std::count_if(server->requests().cbegin(), server->requests().cend(), [&](const StubHttpServer::Request &request) {
+            return request.method == method && request.target.path() == path;
+        }));
+    }
+
+    QString message() const { return TransientMessageHost::of(window.get())->currentMessage(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(AppFonts::load());
+        CurrentTheme::apply(AppTheme::light());
+        awaitTask(AppLocalizations::loadSupportedLanguages());
+        useCatalogue("en");
+    }
+
+    void init()
+    {
+        server = std::make_unique<StubHttpServer>();
+        store = std::make_shared<InMemorySecureStore>();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        scope.reset();
+    }
+
+    void showsWhatTheListHolds_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("badges");
+        QTest::addColumn<int>("revokeButtons");
+        QTest::addColumn<bool>("revokeOthers");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("only this device") << Reply::json(200, QJsonArray{session("s1", "Laptop", true)}) << 1 << 1 << 0 << false << "";
+        QTest::newRow("none marked current")
+            << Reply::json(200, QJsonArray{session("s1", "Laptop", false), session("s2", "Phone", false)}) << 2 << 0 << 2 << true << "";
+        QTest::newRow("empty") << Reply::json(200, QJsonArray{}) << 0 << 0 << 0 << false << "sessionsEmpty";
+        QTest::newRow("service error") << Reply::json(500, QJsonObject{{"detail", "Hiba"}}) << 0 << 0 << 0 << false << "sessionsError";
+    }
+
+    void showsWhatTheListHolds()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(int, rows);
+        QFETCH(int, badges);
+        QFETCH(int, revokeButtons);
+        QFETCH(bool, revokeOthers);
+        QFETCH(QString, text);
+        show(reply);
+        QTRY_VERIFY(!scope->read(sessionsControllerProvider).state().isLoading());
+        QVERIFY(visible("sessionsLoading").isEmpty());
+        QCOMPARE(visible("sessionTile").size(), rows);
+        QCOMPARE(visible("currentDeviceBadge").size(), badges);
+        QCOMPARE(visible("revokeSessionButton").size(), revokeButtons);
+        QCOMPARE(visible("revokeOthersButton").size(), revokeOthers ? 1 : 0);
+        if (!text.isEmpty())
+            QCOMPARE(visible(text).size(), 1);
+        if (rows > 0) {
+            const QString details = visible<QLabel>("sessionDetails").first()->text();
+            QCOMPARE(details, QStringLiteral("203.0.113.7 • ") + AppLocalizations::of().format(u"sessions.minutesAgo", {{"count", 2}}));
+        }
+    }
+
+    // One press signs one device out without asking, and the message names it.
+    void revokingOneNamesTheDevice()
+    {
+        show(Reply::json(200, QJsonArray{session("s1", "Laptop", true), session("s2", "Phone", false)}));
+        server->on("DELETE", "/auth/sessions/s2", Reply::json(204, QJsonValue()));
+        QTRY_COMPARE(visible("revokeSessionButton").size(), 1);
+        QTest::mouseClick(visible<QToolButton>("revokeSessionButton").first(), Qt::LeftButton);
+        QTRY_COMPARE(message(), AppLocalizations::of().format(u"sessions.revokeSuccessNamed", {{"device", "Phone"}}));
+        QCOMPARE(requestsFor("DELETE", "/auth/sessions/s2"), 1);
+    }
+
+    void revokingOthersAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("cancel") << "confirmationCancelButton" << 0;
+        QTest::newRow("confirm") << "confirmationConfirmButton" << 1;
+    }
+
+    void revokingOthersAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, sent);
+        show(Reply::json(200, QJsonArray{session("s1", "Laptop", true), session("s2", "Phone", false), session("s3", "Tablet", false)}));
+        server->on("POST", "/auth/sessions/revoke-others", Reply::json(200, QJsonObject{}));
+        QTRY_COMPARE(visible("revokeOthersButton").size(), 1);
+        QTest::mouseClick(visible<QPushButton>("revokeOthersButton").first(), Qt::LeftButton);
+        QTRY_COMPARE(visible("confirmationDialog").size(), 1);
+        // The question says how many devices it concerns.
+        QCOMPARE(visible<QLabel>("confirmationText").first()->text(),
+                 AppLocalizations::of().format(u"sessions.revokeOthersBodyCount", {{"count", 2}}));
+        QTest::mouseClick(visible<QPushButton>(answer).first(), Qt::LeftButton);
+        QTRY_COMPARE(visible("confirmationDialog").size(), 0);
+        QTRY_COMPARE(requestsFor("POST", "/auth/sessions/revoke-others"), sent);
+        if (sent)
+            QTRY_COMPARE(message(), AppLocalizations::of().t(u"sessions.revokeOthersSuccess"));
+    }
+
+    // While the refresh button's reload runs, the old list stays, without an indicator.
+    void refreshKeepsTheListUntilTheAnswer()
+    {
+        show(Reply::json(200, QJsonArray{session("s1", "Laptop", true)}));
+        QTRY_COMPARE(visible("sessionTile").size(), 1);
+        server->on("GET", "/auth/sessions", Reply::hang());
+        QTest::mouseClick(visible<QToolButton>("refreshSessionsButton").first(), Qt::LeftButton);
+        QTRY_COMPARE(requestsFor("GET", "/auth/sessions"), 2);
+        QCOMPARE(visible("sessionTile").size(), 1);
+        QVERIFY(visible("sessionsLoading").isEmpty());
+    }
+
+    void rendersInBothThemesAndLanguages()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
+        show(Reply::json(200, QJsonArray{session("s1", "Contoso Laptop 7", true), session("s2", "Pixel 8", false)}));
+        QTRY_COMPARE(visible("sessionTile").size(), 2);
+        for (const QString language : {"hu", "en"}) {
+            useCatalogue(language);
+            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
+                CurrentTheme::apply(theme);
+                QCoreApplication::processEvents();
+                QVERIFY(window->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/sessions-%1-%2.png").arg(language, QLatin1StringView(name))));
+            }
+        }
+        useCatalogue("en");
+        CurrentTheme::apply(AppTheme::light());
+    }
+};
+
+QTEST_MAIN(TestSessionsSection)
+#include "test_sessions_section.moc"

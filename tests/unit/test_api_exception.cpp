@@ -100,6 +100,16 @@ private slots:
         QCOMPARE(exception.statusCode(), statusCode);
         QCOMPARE(exception.errors(), errors);
     }
+
+    // Screens show an ApiException's own words, and their own text for anything else.
+    void userMessageFallsBackForOtherFailures()
+    {
+        const auto refused = std::make_exception_ptr(ApiException::fromTransportError(
+            TransportError(Kind::BadStatus, "failed", ApiReply{409, {}, QJsonObject{{"detail", "Foglalt"}}})));
+        QCOMPARE(userMessage(refused, QStringLiteral("fallback")), QStringLiteral("Foglalt"));
+        const auto malformed = std::make_exception_ptr(std::runtime_error("not an object"));
+        QCOMPARE(userMessage(malformed, QStringLiteral("fallback")), QStringLiteral("fallback"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestApiException)

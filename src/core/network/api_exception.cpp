@@ -95,3 +95,14 @@ ApiException ApiException::fromReply(const std::optional<ApiReply> &reply)
         message = ApiMessages::wrongCredentials;
     return ApiException(std::move(message), statusCode, std::move(errors));
 }
+
+QString userMessage(const std::exception_ptr &failure, const QString &fallback)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &exception) {
+        return exception.message();
+    } catch (...) {
+        return fallback;
+    }
+}

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QString>
 
+#include <exception>
+
 #include <optional>
 #include <stdexcept>
 
@@ -32,3 +34,7 @@ private:
     std::optional<int> m_statusCode;
     std::optional<QMap<QString, QString>> m_errors;
 };
+
+// What the user is told of a failure: an ApiException's own message, else the fallback.
+QString userMessage(const std::exception_ptr &failure, const QString &fallback);
+

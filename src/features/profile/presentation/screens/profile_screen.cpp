@@ -20,17 +20,6 @@ namespace {
 constexpr int loadingDiameter = 40;
 constexpr qreal loadingStroke = 3;
 
-QString messageOf(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &failure) {
-        return failure.message();
-    } catch (...) {
-        return AppLocalizations::of().t(u"profile.loadError");
-    }
-}
-
 } // namespace
 
 ProfileScreen::ProfileScreen(AppScope &scope, QWidget *parent)
@@ -72,7 +61,7 @@ void ProfileScreen::retranslate()
     m_titleBar->setTitle(AppLocalizations::of().t(u"profile.title"));
     m_loading->setAccessibleName(AppLocalizations::of().t(u"profile.title"));
     if (m_profile.state().view() == ProfileController::State::View::Error)
-        m_error->setMessage(messageOf(m_profile.state().error()));
+        m_error->setMessage(userMessage(m_profile.state().error(), AppLocalizations::of().t(u"profile.loadError")));
 }
 
 void ProfileScreen::showState()
@@ -89,7 +78,7 @@ void ProfileScreen::showState()
         m_bodies->setCurrentIndex(0);
         break;
     case ProfileController::State::View::Error:
-        m_error->setMessage(messageOf(state.error()));
+        m_error->setMessage(userMessage(state.error(), AppLocalizations::of().t(u"profile.loadError")));
         m_bodies->setCurrentWidget(m_error);
         break;
     case ProfileController::State::View::Data:

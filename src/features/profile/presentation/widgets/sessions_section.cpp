@@ -39,17 +39,6 @@ Icon iconFor(const QString &platform)
     return Icon::DevicesOther;
 }
 
-QString messageOf(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &failure) {
-        return failure.message();
-    } catch (...) {
-        return AppLocalizations::of().t(u"sessions.loadError");
-    }
-}
-
 QLabel *paddedText(const QString &name, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -182,7 +171,7 @@ void SessionsSection::showState()
         progress->setAccessibleName(AppLocalizations::of().t(u"sessions.title"));
         centred->addWidget(progress, 0, Qt::AlignCenter);
     } else if (state.view() == SessionsController::State::View::Error) {
-        QLabel *error = paddedText(QStringLiteral("sessionsError"), messageOf(state.error()), nullptr);
+        QLabel *error = paddedText(QStringLiteral("sessionsError"), userMessage(state.error(), AppLocalizations::of().t(u"sessions.loadError")), nullptr);
         error->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(danger.name()));
         body = error;
     } else if (state.currentValue()->isEmpty()) {

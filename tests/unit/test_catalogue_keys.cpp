@@ -93,7 +93,10 @@ private:
     // that name the device or count them.
     static inline const QStringList addedKeys{"router.pageNotFound", "router.goHome", "sessions.revokeSuccessNamed",
                                                "sessions.revokeOthersBodyCount", "common.back", "auth.showPassword",
-                                               "auth.hidePassword", "profile.changeAvatar"};
+                                               "auth.hidePassword", "profile.changeAvatar", "twoFactor.codeLabel",
+                                               "twoFactor.qrCode", "twoFactor.copyLink", "twoFactor.linkCopied",
+                                               "twoFactor.saveAs", "twoFactor.print", "twoFactor.codesFileName",
+                                               "twoFactor.codesSaved", "twoFactor.saveError"};
 
     static QSet<QString> allKeys()
     {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <optional>
+
+class AppScope;
+class QWidget;
+
+// Turns two-factor authentication on for the signed-in account: true once it is on and the
+// user is done with the recovery codes, false when the user cancelled. A click outside the
+// dialog does nothing, so a stray click cannot lose a half-done setup.
+QCoro::Task<std::optional<bool>> showTwoFactorSetupDialog(QWidget *opener, AppScope &scope);
+
+// Turns it off with a current code or a recovery code: true once it is off, false when the
+// user cancelled, none when the user dismissed the dialog.
+QCoro::Task<std::optional<bool>> showTwoFactorDisableDialog(QWidget *opener, AppScope &scope);

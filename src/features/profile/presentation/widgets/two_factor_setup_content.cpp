@@ -1,0 +1,166 @@
+#include "features/profile/presentation/widgets/two_factor_setup_content.h"
+
+#include "core/localization/app_localizations.h"
+#include "core/network/api_exception.h"
+#include "core/theme/current_theme.h"
+#include "core/ui/circular_progress.h"
+#include "core/ui/error_banner.h"
+#include "core/ui/form_button.h"
+#include "core/ui/qr_code_view.h"
+#include "core/ui/secret_clipboard.h"
+#include "features/profile/application/profile_controller.h"
+#include "features/profile/presentation/widgets/code_field.h"
+#include "features/profile/presentation/widgets/recovery_codes_view.h"
+#include "features/profile/presentation/widgets/secret_key_row.h"
+#include "features/profile/presentation/widgets/two_factor_code_form.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int qrPadding = 12;
+constexpr qreal qrCornerRadius = 12;
+constexpr int spinnerDiameter = 32;
+constexpr int spinnerSpace = 32;
+
+// The QR code on white in both themes, as phone cameras read dark modules on a light ground.
+class QrBox : public QWidget
+{
+public:
+    QrBox(const QString &setupLink, const QString &accessibleName)
+    {
+        setObjectName(QStringLiteral("twoFactorQrBox"));
+        auto *code = new QrCodeView(this);
+        code->setObjectName(QStringLiteral("twoFactorQrCode"));
+        code->setAccessibleName(accessibleName);
+        code->setText(setupLink);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(qrPadding, qrPadding, qrPadding, qrPadding);
+        layout->addWidget(code);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(appColors().border, 1));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), qrCornerRadius, qrCornerRadius);
+    }
+};
+
+QWidget *spinner()
+{
+    auto *holder = new QWidget;
+    holder->setObjectName(QStringLiteral("twoFactorLoading"));
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, spinnerSpace, 0, spinnerSpace);
+    layout->addWidget(new CircularProgress(spinnerDiameter, 3, appColors().primary), 0, Qt::AlignCenter);
+    return holder;
+}
+
+} // namespace
+
+TwoFactorSetupContent::TwoFactorSetupContent(AppScope &scope, QWidget *parent)
+    : TwoFactorDialogShell(AppLocalizations::of().t(u"twoFactor.title"), parent)
+    , m_scope(scope)
+{
+    setObjectName(QStringLiteral("twoFactorSetupDialog"));
+    showWithCancel(spinner());
+    load();
+}
+
+void TwoFactorSetupContent::keyPressEvent(QKeyEvent *event)
+{
+    // The host's Esc would dismiss without a result; here it is the cancel button, where one
+    // can be pressed, and otherwise nothing.
+    if (event->key() != Qt::Key_Escape)
+        return TwoFactorDialogShell::keyPressEvent(event);
+    auto *cancel = body()->findChild<QPushButton *>(QStringLiteral("twoFactorCancelButton"));
+    if (cancel && cancel->isEnabled())
+        cancel->click();
+}
+
+QCoro::Task<> TwoFactorSetupContent::load()
+{
+    const QPointer<TwoFactorSetupContent> self(this);
+    const QString fallback = AppLocalizations::of().t(u"twoFactor.setupStartError");
+    QString failure;
+    try {
+        const TwoFactorSetup setup = co_await m_scope.read(profileControllerProvider).beginTwoFactorSetup();
+        if (self)
+            showForm(setup);
+        co_return;
+    } catch (const ApiException &error) {
+        failure = error.message();
+    } catch (...) {
+        failure = fallback;
+    }
+    if (!self)
+        co_return;
+    auto *banner = new ErrorBanner;
+    banner->setObjectName(QStringLiteral("twoFactorError"));
+    banner->setMessage(failure.isEmpty() ? AppLocalizations::of().t(u"twoFactor.unknownError") : failure);
+    showWithCancel(banner);
+}
+
+QCoro::Task<> TwoFactorSetupContent::enable(QString code)
+{
+    const QPointer<TwoFactorSetupContent> self(this);
+    const QStringList codes = co_await m_scope.read(profileControllerProvider).enableTwoFactor(code);
+    if (self)
+        m_codes = codes;
+}
+
+void TwoFactorSetupContent::showWithCancel(QWidget *state)
+{
+    auto *cancel = new FormButton(QStringLiteral("twoFactorCancelButton"), FormButton::Look::Text);
+    cancel->setLabel(AppLocalizations::of().t(u"common.cancel"));
+    connect(cancel, &QPushButton::clicked, this, [this] { finish(false); });
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(state);
+    column->addWidget(cancel);
+    setBody(body);
+    cancel->setFocus();
+}
+
+void TwoFactorSetupContent::showForm(const TwoFactorSetup &setup)
+{
+    const AppLocalizations &texts = AppLocalizations::of();
+    auto *form = new TwoFactorCodeForm(QStringLiteral("twoFactorEnableButton"), texts.t(u"twoFactor.enable"),
+                                       texts.t(u"twoFactor.verifyError"), CodeField::oneTimeCodeLength, [this](QString code) { return enable(std::move(code)); });
+    connect(form, &TwoFactorCodeForm::succeeded, this, &TwoFactorSetupContent::showCodes);
+    connect(form, &TwoFactorCodeForm::cancelled, this, [this] { finish(false); });
+
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("twoFactorSetupForm"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(infoLabel(QStringLiteral("twoFactorSetupInfo"), texts.t(u"twoFactor.setupInfo")));
+    column->addSpacing(16);
+    column->addWidget(new QrBox(setup.otpauthUri(), texts.t(u"twoFactor.qrCode")), 0, Qt::AlignHCenter);
+    column->addSpacing(12);
+    column->addWidget(new SecretKeyRow(m_scope.read(secretClipboardProvider), setup.secret(), setup.otpauthUri()));
+    column->addSpacing(20);
+    column->addWidget(form);
+    setBody(body);
+    form->findChild<QWidget *>(QStringLiteral("twoFactorCodeField"))->setFocus();
+}
+
+void TwoFactorSetupContent::showCodes()
+{
+    setTitle(AppLocalizations::of().t(u"twoFactor.recoveryTitle"));
+    auto *codes = new RecoveryCodesView(m_scope.read(secretClipboardProvider), m_codes);
+    connect(codes, &RecoveryCodesView::done, this, [this] { finish(true); });
+    setBody(codes);
+    codes->findChild<QWidget *>(QStringLiteral("copyRecoveryCodesButton"))->setFocus();
+}

@@ -1,0 +1,567 @@
+#include "await_task.h"
+#include "core/localization/app_localizations.h"
+#include "core/router/app_router.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/current_theme.h"
+#include "core/ui/error_banner.h"
+#include "core/ui/modal_overlay.h"
+#include "core/ui/qr_code_view.h"
+#include "core/ui/secret_clipboard.h"
+#include "core/ui/transient_message_host.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/auth/presentation/widgets/loading_button.h"
+#include "features/profile/application/profile_controller.h"
+#include "features/profile/presentation/widgets/recovery_codes_view.h"
+#include "features/profile/presentation/widgets/two_factor_dialogs.h"
+#include "in_memory_secure_store.h"
+#include "stub_http_server.h"
+#include "test_scope.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using Reply = StubHttpServer::Reply;
+
+Q_DECLARE_METATYPE(StubHttpServer::Reply)
+
+namespace {
+
+enum class Dialog { Setup, Disable };
+enum class Way { CancelButton, Escape };
+
+const QString secret = QStringLiteral("JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP");
+const QString setupLink = QStringLiteral("otpauth://totp/Obralin:anna%40example.hu?secret=JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP&issuer=Obralin");
+// As the service hands them out: ten of sixteen base32 characters in groups of four.
+const QStringList recoveryCodes{"k3v9-x2qa-m7pd-4hzt", "w8re-n5cj-b2lx-9sfu", "q6ty-3mwe-h4ga-7vkd", "p5nb-r2zc-e7uf-6jtx",
+                                "d3hw-a9qm-t4kl-8xvs", "f6ge-y2ru-c5pn-3bqz", "j7tm-s4dk-w9ha-2lce", "u8xb-g3fv-n6qj-5mrp",
+                                "z2ek-l7wa-v4ts-9hdn", "c9rf-m3yb-q8gu-4kea"};
+
+Reply setupReply()
+{
+    return Reply::json(200, QJsonObject{{"secret", secret}, {"otpauth_uri", setupLink}});
+}
+
+Reply codesReply(const QStringList &codes)
+{
+    return Reply::json(200, QJsonObject{{"recovery_codes", QJsonArray::fromStringList(codes)}});
+}
+
+QString t(const char16_t *key)
+{
+    return AppLocalizations::of().t(key);
+}
+
+} // namespace
+
+// The two-factor dialogs through their real widgets, over a window signed in against a
+// scripted service.
+class TestTwoFactorDialogs : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StubHttpServer> server;
+    std::shared_ptr<InMemorySecureStore> store;
+    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<QWidget> window;
+    QPushButton *opener = nullptr;
+
+    void signIn(bool twoFactor)
+    {
+        store->entries.insert("access_token", "header.payload.signature");
+        server->on("GET", "/auth/autologin",
+                   Reply::json(200, QJsonObject{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", "Kiss Anna"},
+                                                {"two_factor_enabled", twoFactor}}));
+        scope = createTestScope(server->url(), store);
+        scope->read(routerProvider);
+        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Authenticated);
+        QTRY_VERIFY(profile().state().hasValue());
+        window = std::make_unique<QWidget>();
+        window->resize(480, 820);
+        auto *column = new QVBoxLayout(window.get());
+        opener = new QPushButton(QStringLiteral("Open"));
+        column->addWidget(opener);
+        column->addStretch();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    ProfileController &profile() const { return scope->read(profileControllerProvider); }
+    bool twoFactorOn() const { return profile().state().currentValue()->twoFactorEnabled(); }
+
+    QCoro::Task<std::optional<bool>> open(Dialog dialog)
+    {
+        return dialog == Dialog::Setup ? showTwoFactorSetupDialog(opener, *scope) : showTwoFactorDisableDialog(opener, *scope);
+    }
+
+    template<typename Widget = QWidget>
+    Widget *find(const QString &name) const
+    {
+        for (Widget *widget : window->findChildren<Widget *>(name)) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+    bool shows(const QString &name) const { return find(name) != nullptr; }
+
+    QString error() const
+    {
+        auto *banner = find<ErrorBanner>(QStringLiteral("twoFactorError"));
+        return banner ? banner->message() : QString();
+    }
+
+    QString message() const { return TransientMessageHost::of(window.get())->currentMessage(); }
+
+    // The code of every request the service received for the path, in order.
+    QStringList codesSentTo(const QString &path) const
+    {
+        QStringList codes;
+        for (const StubHttpServer::Request &request : server->requests()) {
+            if (request.target.path() == path)
+                codes.append(QJsonDocument::fromJson(request.body).object().value("code").toString());
+        }
+        return codes;
+    }
+
+    void enterCode(const QString &code)
+    {
+        auto *field = find<QLineEdit>(QStringLiteral("twoFactorCodeField"));
+        QVERIFY(field);
+        QTest::keyClicks(field, code);
+    }
+
+    void click(const QString &name)
+    {
+        auto *button = find<QPushButton>(name);
+        QVERIFY2(button, qPrintable(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    void pressEscape()
+    {
+        QWidget *focused = window->focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_Escape);
+    }
+
+    void settle() { QTRY_VERIFY(!window->findChild<ModalOverlay *>()->isEntering()); }
+
+    void openSetupForm(QCoro::Task<std::optional<bool>> &opened)
+    {
+        server->on("POST", "/auth/2fa/setup", setupReply());
+        opened = open(Dialog::Setup);
+        QTRY_VERIFY(shows(QStringLiteral("twoFactorSetupForm")));
+    }
+
+    // Every control a user can reach has a name for tests and one for screen readers.
+    void verifyControlsAreNamed() const
+    {
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            const bool control = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget);
+            if (!control || !widget->isVisible() || widget == opener)
+                continue;
+            QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
+            QVERIFY2(!QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
+        }
+    }
+
+    RecoveryCodesView *showCodesView(const QStringList &codes, RecoveryCodesView::SavePathChooser chooser = {})
+    {
+        auto *view = chooser ? new RecoveryCodesView(scope->read(secretClipboardProvider), codes, std::move(chooser))
+                             : new RecoveryCodesView(scope->read(secretClipboardProvider), codes);
+        window->layout()->addWidget(view);
+        view->show();
+        return view;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(AppFonts::load());
+        CurrentTheme::apply(AppTheme::light());
+        awaitTask(AppLocalizations::loadSupportedLanguages());
+        useCatalogue("en");
+    }
+
+    void init()
+    {
+        server = std::make_unique<StubHttpServer>();
+        store = std::make_shared<InMemorySecureStore>();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        scope.reset();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void setupTurnsTwoFactorOnAndEndsWithTheCodes()
+    {
+        signIn(false);
+        server->on("POST", "/auth/2fa/enable", codesReply(recoveryCodes));
+        QCoro::Task<std::optional<bool>> opened;
+        openSetupForm(opened);
+        auto *qr = find<QrCodeView>(QStringLiteral("twoFactorQrCode"));
+        QCOMPARE(qr->modules().size, QrCodeView::encode(setupLink.toUtf8()).size);
+        QCOMPARE(qr->accessibleName(), t(u"twoFactor.qrCode"));
+        QCOMPARE(find<QLabel>(QStringLiteral("twoFactorSecret"))->text(), secret);
+        verifyControlsAreNamed();
+
+        enterCode(QStringLiteral("123456"));
+        click(QStringLiteral("twoFactorEnableButton"));
+        QTRY_VERIFY(shows(QStringLiteral("recoveryCodesView")));
+        QCOMPARE(codesSentTo("/auth/2fa/enable"), QStringList{"123456"});
+        QStringList shown;
+        for (QLabel *code : find(QStringLiteral("recoveryCodes"))->findChildren<QLabel *>())
+            shown.append(code->text());
+        QCOMPARE(shown, recoveryCodes);
+        QVERIFY(twoFactorOn());
+        verifyControlsAreNamed();
+
+        click(QStringLiteral("recoveryCodesDoneButton"));
+        QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(true));
+    }
+
+    void aRefusedCodeKeepsTheForm_data()
+    {
+        QTest::addColumn<Dialog>("dialog");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("twoFactorAfter");
+        const Reply refusal = Reply::json(400, QJsonObject{{"detail", "Érvénytelen kód."}});
+        const Reply malformed = Reply::json(200, QJsonObject{{"recovery_codes", 5}});
+        QTest::newRow("setup refused") << Dialog::Setup << "/auth/2fa/enable" << refusal << "Érvénytelen kód." << false;
+        QTest::newRow("setup, odd reply") << Dialog::Setup << "/auth/2fa/enable" << malformed << "twoFactor.verifyError" << false;
+        QTest::newRow("disable refused") << Dialog::Disable << "/auth/2fa/disable" << refusal << "Érvénytelen kód." << true;
+    }
+
+    void aRefusedCodeKeepsTheForm()
+    {
+        QFETCH(Dialog, dialog);
+        QFETCH(QString, path);
+        QFETCH(Reply, reply);
+        QFETCH(QString, shown);
+        QFETCH(bool, twoFactorAfter);
+        signIn(dialog == Dialog::Disable);
+        server->on("POST", path, reply);
+        QCoro::Task<std::optional<bool>> opened;
+        if (dialog == Dialog::Setup)
+            openSetupForm(opened);
+        else
+            opened = open(dialog);
+
+        enterCode(QStringLiteral("654321"));
+        click(dialog == Dialog::Setup ? QStringLiteral("twoFactorEnableButton") : QStringLiteral("twoFactorDisableButton"));
+        const QString expected = shown.startsWith(QLatin1StringView("twoFactor.")) ? AppLocalizations::of().t(shown) : shown;
+        QTRY_COMPARE(error(), expected);
+        QCOMPARE(find<QLineEdit>(QStringLiteral("twoFactorCodeField"))->text(), QStringLiteral("654321"));
+        QVERIFY(find<QPushButton>(QStringLiteral("twoFactorCancelButton"))->isEnabled());
+        QVERIFY(!find<LoadingButton>(dialog == Dialog::Setup ? QStringLiteral("twoFactorEnableButton") : QStringLiteral("twoFactorDisableButton"))->isBusy());
+        QCOMPARE(twoFactorOn(), twoFactorAfter);
+
+        click(QStringLiteral("twoFactorCancelButton"));
+        QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(false));
+    }
+
+    void disablingTurnsTwoFactorOff()
+    {
+        signIn(true);
+        server->on("POST", "/auth/2fa/disable", Reply::json(200, QJsonObject{}));
+        QCoro::Task<std::optional<bool>> opened = open(Dialog::Disable);
+        verifyControlsAreNamed();
+        enterCode(QStringLiteral("123456"));
+        click(QStringLiteral("twoFactorDisableButton"));
+        QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(true));
+        QCOMPARE(codesSentTo("/auth/2fa/disable"), QStringList{"123456"});
+        QVERIFY(!twoFactorOn());
+    }
+
+    // The field keeps six characters of anything, or in the disable dialog a recovery code; the
+    // code is trimmed, and one shorter than six is refused before anything is sent.
+    void theCodeFieldDecidesWhatIsSent_data()
+    {
+        QTest::addColumn<Dialog>("dialog");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("six digits") << Dialog::Setup << "123456" << false << "123456" << "123456";
+        QTest::newRow("letters") << Dialog::Setup << "ab12CD" << false << "ab12CD" << "ab12CD";
+        QTest::newRow("longer paste") << Dialog::Setup << "12345678" << true << "123456" << "123456";
+        QTest::newRow("typed past six") << Dialog::Setup << "1234567" << false << "123456" << "123456";
+        QTest::newRow("five after a space") << Dialog::Setup << " 12345" << false << " 12345" << "";
+        QTest::newRow("empty") << Dialog::Setup << "" << false << "" << "";
+        QTest::newRow("disable, six digits") << Dialog::Disable << "123456" << false << "123456" << "123456";
+        QTest::newRow("disable, recovery code") << Dialog::Disable << "k3v9-x2qa-m7pd-4hzt" << false << "k3v9-x2qa-m7pd-4hzt"
+                                                << "k3v9-x2qa-m7pd-4hzt";
+        QTest::newRow("disable, longer paste") << Dialog::Disable << "k3v9-x2qa-m7pd-4hzt-extra" << true
+                                               << "k3v9-x2qa-m7pd-4hzt" << "k3v9-x2qa-m7pd-4hzt";
+        QTest::newRow("disable, five") << Dialog::Disable << "12345 " << false << "12345 " << "";
+    }
+
+    void theCodeFieldDecidesWhatIsSent()
+    {
+        QFETCH(Dialog, dialog);
+        QFETCH(QString, input);
+        QFETCH(bool, pasted);
+        QFETCH(QString, kept);
+        QFETCH(QString, sent);
+        const bool setup = dialog == Dialog::Setup;
+        const QString path = setup ? QStringLiteral("/auth/2fa/enable") : QStringLiteral("/auth/2fa/disable");
+        const QString action = setup ? QStringLiteral("twoFactorEnableButton") : QStringLiteral("twoFactorDisableButton");
+        signIn(!setup);
+        server->on("POST", path, Reply::json(400, QJsonObject{{"detail", "Nem jó."}}));
+        QCoro::Task<std::optional<bool>> opened;
+        if (setup)
+            openSetupForm(opened);
+        else
+            opened = open(dialog);
+        auto *field = find<QLineEdit>(QStringLiteral("twoFactorCodeField"));
+        QVERIFY(field);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(input);
+            field->paste();
+        } else {
+            QTest::keyClicks(field, input);
+        }
+        QCOMPARE(field->text(), kept);
+        QCOMPARE(field->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+
+        click(action);
+        if (sent.isEmpty()) {
+            QCOMPARE(error(), t(u"twoFactor.codeRequired"));
+            QVERIFY(!find<LoadingButton>(action)->isBusy());
+            QVERIFY(codesSentTo(path).isEmpty());
+        } else {
+            QTRY_COMPARE(error(), QStringLiteral("Nem jó."));
+            QCOMPARE(codesSentTo(path), QStringList{sent});
+        }
+    }
+
+    void leavingTheSetupBeforeTheFormGivesFalse_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<Way>("way");
+        const Reply refusal = Reply::json(503, QJsonObject{{"detail", "Karbantartás"}});
+        const Reply malformed = Reply::json(200, QJsonArray{});
+        QTest::newRow("loading, cancel") << Reply::hang() << "" << Way::CancelButton;
+        QTest::newRow("loading, Esc") << Reply::hang() << "" << Way::Escape;
+        QTest::newRow("refused, cancel") << refusal << "Karbantartás" << Way::CancelButton;
+        QTest::newRow("refused, Esc") << refusal << "Karbantartás" << Way::Escape;
+        QTest::newRow("odd reply, cancel") << malformed << "twoFactor.setupStartError" << Way::CancelButton;
+    }
+
+    void leavingTheSetupBeforeTheFormGivesFalse()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QString, shown);
+        QFETCH(Way, way);
+        signIn(false);
+        server->on("POST", "/auth/2fa/setup", reply);
+        QCoro::Task<std::optional<bool>> opened = open(Dialog::Setup);
+        settle();
+        if (shown.isEmpty()) {
+            QVERIFY(shows(QStringLiteral("twoFactorLoading")));
+        } else {
+            const QString expected = shown.startsWith(QLatin1StringView("twoFactor.")) ? AppLocalizations::of().t(shown) : shown;
+            QTRY_COMPARE(error(), expected);
+            QVERIFY(!shows(QStringLiteral("twoFactorLoading")));
+        }
+        verifyControlsAreNamed();
+
+        if (way == Way::CancelButton)
+            click(QStringLiteral("twoFactorCancelButton"));
+        else
+            pressEscape();
+        QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(false));
+    }
+
+    void aClickOutside_data()
+    {
+        QTest::addColumn<Dialog>("dialog");
+        QTest::newRow("setup stays") << Dialog::Setup;
+        QTest::newRow("disable is dismissed") << Dialog::Disable;
+    }
+
+    void aClickOutside()
+    {
+        QFETCH(Dialog, dialog);
+        signIn(dialog == Dialog::Disable);
+        server->on("POST", "/auth/2fa/setup", setupReply());
+        QCoro::Task<std::optional<bool>> opened = open(dialog);
+        settle();
+        QTest::mouseClick(window->findChild<ModalOverlay *>(), Qt::LeftButton, {}, QPoint(5, 5));
+        if (dialog == Dialog::Setup) {
+            QTest::qWait(0);
+            QVERIFY(shows(QStringLiteral("twoFactorSetupDialog")));
+            click(QStringLiteral("twoFactorCancelButton"));
+            QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(false));
+        } else {
+            QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
+        }
+    }
+
+    void theKeyRowCopiesSecrets_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("key") << "copySecretButton" << secret << "twoFactor.keyCopied";
+        QTest::newRow("setup link") << "copySetupLinkButton" << setupLink << "twoFactor.linkCopied";
+    }
+
+    void theKeyRowCopiesSecrets()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, copied);
+        QFETCH(QString, shown);
+        signIn(false);
+        QCoro::Task<std::optional<bool>> opened;
+        openSetupForm(opened);
+        QTest::mouseClick(find<QAbstractButton>(button), Qt::LeftButton);
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(data->text(), copied);
+        QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+        QCOMPARE(message(), AppLocalizations::of().t(shown));
+    }
+
+    void copyAllPutsOneCodePerLine_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("three") << QStringList{"A", "B", "C"} << "A\nB\nC";
+        QTest::newRow("none") << QStringList{} << "";
+    }
+
+    void copyAllPutsOneCodePerLine()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, copied);
+        signIn(true);
+        showCodesView(codes);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        click(QStringLiteral("copyRecoveryCodesButton"));
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(data->text(), copied);
+        QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+        QCOMPARE(message(), t(u"twoFactor.codesCopied"));
+    }
+
+    void saveAsWritesOneCodePerLine_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("saved") << "codes.txt" << QByteArray("k3v9-x2qa-m7pd-4hzt\nw8re-n5cj-b2lx-9sfu\n") << "twoFactor.codesSaved";
+        QTest::newRow("given up") << "" << QByteArray() << "";
+        QTest::newRow("folder missing") << "missing/codes.txt" << QByteArray() << "twoFactor.saveError";
+    }
+
+    void saveAsWritesOneCodePerLine()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, shown);
+        signIn(true);
+        QTemporaryDir folder;
+        QString offered;
+        const auto chooser = [&](QWidget *, QString suggestedName) -> QCoro::Task<std::optional<QString>> {
+            offered = suggestedName;
+            if (chosen.isEmpty())
+                co_return std::nullopt;
+            co_return folder.filePath(chosen);
+        };
+        showCodesView(recoveryCodes.mid(0, 2), chooser);
+        click(QStringLiteral("saveRecoveryCodesButton"));
+        QCOMPARE(offered, t(u"twoFactor.codesFileName"));
+        QTRY_COMPARE(message(), shown.isEmpty() ? QString() : AppLocalizations::of().t(shown));
+        QFile file(folder.filePath(chosen));
+        QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), written);
+    }
+
+    void printIsOffered()
+    {
+        signIn(true);
+        showCodesView(recoveryCodes);
+        auto *print = find<QPushButton>(QStringLiteral("printRecoveryCodesButton"));
+        QVERIFY(print && print->isEnabled());
+        QCOMPARE(print->accessibleName(), t(u"twoFactor.print"));
+        verifyControlsAreNamed();
+    }
+
+    // Leaves two-factor-<state>-<language>-<theme>.png in the build tree's screenshots/ folder.
+    void rendersEachState()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
+        for (const char *language : {"en", "hu"}) {
+            useCatalogue(QString::fromLatin1(language));
+            for (const auto &[themeName, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
+                CurrentTheme::apply(theme);
+                const auto save = [&, language, themeName](const char *state) {
+                    QTest::qWait(50);
+                    QVERIFY(window->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/two-factor-%1-%2-%3.png")
+                                                    .arg(QLatin1StringView(state), QLatin1StringView(language), QLatin1StringView(themeName))));
+                };
+                init();
+                signIn(false);
+                server->on("POST", "/auth/2fa/setup", Reply::hang());
+                QCoro::Task<std::optional<bool>> opened = open(Dialog::Setup);
+                settle();
+                save("loading");
+                click(QStringLiteral("twoFactorCancelButton"));
+                awaitTask(std::move(opened));
+
+                server->on("POST", "/auth/2fa/setup", Reply::json(503, QJsonObject{{"detail", "A szolgáltatás karbantartás alatt áll."}}));
+                opened = open(Dialog::Setup);
+                QTRY_VERIFY(!error().isEmpty());
+                settle();
+                save("start-error");
+                click(QStringLiteral("twoFactorCancelButton"));
+                awaitTask(std::move(opened));
+
+                server->on("POST", "/auth/2fa/enable", Reply::json(400, QJsonObject{{"detail", "Érvénytelen kód."}}));
+                openSetupForm(opened);
+                settle();
+                save("form");
+                enterCode(QStringLiteral("123456"));
+                click(QStringLiteral("twoFactorEnableButton"));
+                QTRY_VERIFY(!error().isEmpty());
+                save("form-error");
+                server->on("POST", "/auth/2fa/enable", codesReply(recoveryCodes));
+                click(QStringLiteral("twoFactorEnableButton"));
+                QTRY_VERIFY(shows(QStringLiteral("recoveryCodesView")));
+                save("codes");
+                click(QStringLiteral("recoveryCodesDoneButton"));
+                awaitTask(std::move(opened));
+
+                opened = open(Dialog::Disable);
+                settle();
+                save("disable");
+                click(QStringLiteral("twoFactorDisableButton"));
+                save("disable-error");
+                click(QStringLiteral("twoFactorCancelButton"));
+                awaitTask(std::move(opened));
+                cleanup();
+            }
+        }
+        useCatalogue("en");
+        CurrentTheme::apply(AppTheme::light());
+    }
+};
+
+QTEST_MAIN(TestTwoFactorDialogs)
+#include "test_two_factor_dialogs.moc"

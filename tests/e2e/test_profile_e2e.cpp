@@ -1,5 +1,9 @@
 #include "app_driver.h"
+#include "core/device/device_info_service.h"
+#include "features/auth/application/auth_controller.h"
 #include "features/profile/application/profile_controller.h"
+#include "in_memory_secure_store.h"
+#include "mailed_links.h"
 #include "test_scope.h"
 
 #include "await_task.h"
@@ -32,6 +36,38 @@ private:
     }
 
     QString shownName() const { return app->onScreen<QLabel>("profileHeaderName")->text(); }
+
+    // Fills a sheet opened from a row and sends it; the sheet closes itself on success.
+    void submitSheet(const QString &row, const QString &sheet, const QList<std::pair<QString, QString>> &fields,
+                     const QString &button)
+    {
+        app->press(row);
+        QTRY_VERIFY(app->onScreen<QWidget>(sheet));
+        for (const auto &[field, text] : fields)
+            app->type(field, text);
+        app->press(button);
+        QTRY_VERIFY_WITH_TIMEOUT(!app->onScreen<QWidget>(sheet), 15000);
+    }
+
+    // Another installation signing in to the account, as a second computer would.
+    void signInElsewhere(const QString &email, const QString &model)
+    {
+        const auto scope = createTestScope(QUrl(QString::fromStdString(service->baseUrl())), std::make_shared<InMemorySecureStore>(),
+                                           trustingService(*service),
+                                           {deviceInfoProvider.overrideWithValue(DeviceData{
+                                               {QStringLiteral("platform"), QStringLiteral("linux")},
+                                               {QStringLiteral("model"), model},
+                                               {QStringLiteral("os_version"), QStringLiteral("Linux 6.1")},
+                                               {QStringLiteral("app_version"), QStringLiteral("1.0.0+1")},
+                                               {QStringLiteral("device_id"), model.toUtf8().toHex().leftJustified(32, '0')},
+                                           })});
+        AuthController &auth = scope->read(authControllerProvider);
+        QTRY_VERIFY(auth.state().status() != AuthStatus::Unknown);
+        awaitTask(auth.login(email, password));
+        QCOMPARE(auth.state().status(), AuthStatus::Authenticated);
+    }
+
+    int shownDevices() const { return int(app->onScreen<QWidget>("sessionsList") ? app->onScreen<QWidget>("sessionsList")->findChildren<QWidget *>("sessionTile").size() : 0); }
 
 private slots:
     void initTestCase() { useCatalogue("en"); }
@@ -72,6 +108,49 @@ private slots:
         openProfile();
         QCOMPARE(shownName(), QStringLiteral("Szabo Bela"));
         QCOMPARE(app->onScreen<QLabel>("profileHeaderEmail")->text(), QStringLiteral("bela@example.hu"));
+    }
+
+    // The three sheets through the real window: a new name, a new address waiting for its
+    // confirmation mail, and a new password that the next sign-in takes.
+    void sheetsChangeTheNameTheAddressAndThePassword()
+    {
+        const QString newPassword = QStringLiteral("Uj-titkos-jelszo-456");
+        app->signUp(QStringLiteral("Kiss Anna"), QStringLiteral("anna@example.hu"), password);
+        app->signIn(QStringLiteral("anna@example.hu"), password);
+        openProfile();
+
+        submitSheet("nameRow", "editNameSheet", {{"nameField", "Nagy Anna"}}, "saveNameButton");
+        QTRY_COMPARE(shownName(), QStringLiteral("Nagy Anna"));
+
+        submitSheet("emailRow", "changeEmailSheet", {{"newEmailField", "anna.uj@example.hu"}, {"currentPasswordField", password}},
+                    "sendConfirmationButton");
+        QVERIFY(service->newestOutboxLink("anna.uj@example.hu", LocalAccountService::MailKind::ConfirmEmailChange));
+
+        submitSheet("passwordRow", "changePasswordSheet",
+                    {{"currentPasswordField", password}, {"newPasswordField", newPassword}, {"confirmPasswordField", newPassword}},
+                    "changePasswordButton");
+        app->press("signOutRow");
+        QTRY_COMPARE(app->location(), QStringLiteral("/login"));
+        app->signIn(QStringLiteral("anna@example.hu"), newPassword);
+    }
+
+    // Signed in on two more computers: one is signed out with its own button, then all others.
+    void otherDevicesAreSignedOut()
+    {
+        app->signUp(QStringLiteral("Kiss Anna"), QStringLiteral("anna@example.hu"), password);
+        app->signIn(QStringLiteral("anna@example.hu"), password);
+        signInElsewhere(QStringLiteral("anna@example.hu"), QStringLiteral("Office PC"));
+        signInElsewhere(QStringLiteral("anna@example.hu"), QStringLiteral("Home PC"));
+        openProfile();
+        QTRY_COMPARE(shownDevices(), 3);
+
+        app->press("revokeSessionButton");
+        QTRY_COMPARE_WITH_TIMEOUT(shownDevices(), 2, 15000);
+        app->press("revokeOthersButton");
+        QTRY_VERIFY(app->onScreen<QWidget>("confirmationDialog"));
+        app->press("confirmationConfirmButton");
+        QTRY_COMPARE_WITH_TIMEOUT(shownDevices(), 1, 15000);
+        QVERIFY(app->onScreen<QWidget>("currentDeviceBadge"));
     }
 
     // With the service gone, a refresh keeps the user it had and offers a retry.

@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/current_theme.h"
 #include "core/ui/toggle_switch.h"
+#include "core/ui/transient_message_host.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/profile/application/profile_controller.h"
 #include "features/profile/presentation/screens/profile_screen.h"
@@ -14,6 +15,7 @@
 #include "test_scope.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -182,6 +184,35 @@ private slots:
         QCOMPARE(asked.count(), 2);
         QCOMPARE(asked.first().first().toBool(), true);
         QVERIFY(!toggle->isChecked());
+    }
+
+    void rowsOpenTheirSheetOrDialog_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("modal");
+        QTest::newRow("name") << "nameRow" << "editNameSheet";
+        QTest::newRow("address") << "emailRow" << "changeEmailSheet";
+        QTest::newRow("password") << "passwordRow" << "changePasswordSheet";
+        QTest::newRow("two-factor switch") << "twoFactorSwitch" << "twoFactorSetupDialog";
+    }
+
+    // Each opens with the keyboard; leaving it with Esc confirms nothing and keeps the screen.
+    void rowsOpenTheirSheetOrDialog()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, modal);
+        showSignedIn(Reply::json(200, anna));
+        server->on("POST", "/auth/2fa/setup", Reply::hang());
+        QTRY_VERIFY(shows("profileContent"));
+        QWidget *row = find(opener);
+        row->setFocus();
+        QTest::keyClick(row, Qt::Key_Space);
+        QTRY_VERIFY(shows(modal));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!shows(modal));
+        QVERIFY(shows("profileContent"));
+        QVERIFY(TransientMessageHost::of(screen.get())->currentMessage().isEmpty());
+        QVERIFY(!find<ToggleSwitch>("twoFactorSwitch")->isChecked());
     }
 
     // What a screen reader hears: every row, switch and drop-down by its name and state.

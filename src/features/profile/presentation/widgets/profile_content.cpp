@@ -3,13 +3,17 @@
 #include "core/localization/app_localizations.h"
 #include "core/ui/pull_to_refresh_area.h"
 #include "core/ui/toggle_switch.h"
+#include "core/ui/transient_message_host.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/profile/presentation/widgets/appearance_section.h"
 #include "features/profile/presentation/widgets/profile_header.h"
 #include "features/profile/presentation/widgets/profile_section.h"
+#include "features/profile/presentation/widgets/profile_sheets.h"
 #include "features/profile/presentation/widgets/sessions_section.h"
+#include "features/profile/presentation/widgets/two_factor_dialogs.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,6 +24,7 @@ constexpr int widestColumn = 720;
 
 ProfileContent::ProfileContent(AppScope &scope, QWidget *parent)
     : TranslatedWidget(parent)
+    , m_scope(scope)
     , m_area(new PullToRefreshArea(this))
     , m_header(new ProfileHeader(scope))
 {
@@ -49,7 +54,35 @@ ProfileContent::ProfileContent(AppScope &scope, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_area);
     connect(m_area, &PullToRefreshArea::refreshRequested, this, &ProfileContent::refreshRequested);
+    openEditRows();
     retranslate();
+}
+
+void ProfileContent::openEditRows()
+{
+    m_name->setTapAction([this] {
+        confirmSuccess(showEditNameSheet(m_name, m_scope, m_user->fullName()), AppLocalizations::of().t(u"profile.nameUpdated"));
+    });
+    m_email->setTapAction([this] {
+        confirmSuccess(showChangeEmailSheet(m_email, m_scope, m_user->email()), AppLocalizations::of().t(u"profile.emailChangeSent"));
+    });
+    m_password->setTapAction([this] {
+        confirmSuccess(showChangePasswordSheet(m_password, m_scope), AppLocalizations::of().t(u"profile.passwordChanged"));
+    });
+    connect(m_twoFactorSwitch, &ToggleSwitch::changeRequested, this, [this](bool on) {
+        if (on)
+            confirmSuccess(showTwoFactorSetupDialog(m_twoFactorSwitch, m_scope), AppLocalizations::of().t(u"profile.twoFactorEnabled"));
+        else
+            confirmSuccess(showTwoFactorDisableDialog(m_twoFactorSwitch, m_scope), AppLocalizations::of().t(u"profile.twoFactorDisabled"));
+    });
+}
+
+QCoro::Task<> ProfileContent::confirmSuccess(QCoro::Task<std::optional<bool>> modal, QString message)
+{
+    const QPointer<ProfileContent> self(this);
+    const std::optional<bool> result = co_await modal;
+    if (result == true && self)
+        TransientMessageHost::of(self)->showReplacing(message);
 }
 
 QWidget *ProfileContent::createAccountSection()

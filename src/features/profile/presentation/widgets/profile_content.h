@@ -3,6 +3,8 @@
 #include "core/ui/translated_widget.h"
 #include "features/auth/data/models/user.h"
 
+#include <QCoroTask>
+
 #include <optional>
 
 class AppScope;
@@ -37,7 +39,12 @@ private:
     QWidget *createSecuritySection();
     QWidget *createSignOutSection(AppScope &scope);
     void showUser();
+    void openEditRows();
+    // After a sheet or dialog: only a result of exactly true, with the content still shown,
+    // is confirmed, and the message on show makes way for it.
+    QCoro::Task<> confirmSuccess(QCoro::Task<std::optional<bool>> modal, QString message);
 
+    AppScope &m_scope;
     PullToRefreshArea *m_area;
     ProfileHeader *m_header;
     ProfileSection *m_account;

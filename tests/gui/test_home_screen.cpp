@@ -50,12 +50,6 @@ private:
     QString greeting() const { return screen->findChild<QLabel *>("homeGreeting")->text(); }
     AvatarCircle *avatar() const { return screen->findChild<AvatarCircle *>("homeAvatarButton"); }
 
-    int requestsFor(const QString &path) const
-    {
-        return int(std::count_if(server->requests().cbegin(), server->requests().cend(),
-                                 [&path](const StubHttpServer::Request &request) { return request.target.path() == path; }));
-    }
-
 private slots:
     // As at start-up: fonts, theme and catalogue are in force before any screen is built.
     void initTestCase()
@@ -112,7 +106,7 @@ private slots:
         showSignedIn({{"id", 1}, {"email", "a@b.hu"}, {"avatar_url", server->url("/avatar.png").toString()}});
         QTRY_VERIFY(avatar()->hasPicture());
         QTest::qWait(50);
-        QCOMPARE(requestsFor("/avatar.png"), 0);
+        QCOMPARE(server->requestCount("GET", "/avatar.png"), 0);
     }
 
     void networkPictureTravelsWithoutTokenOrDeviceHeaders()

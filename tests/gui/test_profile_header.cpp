@@ -64,17 +64,14 @@ private:
     // Signs in through the restore of a stored session, then shows the header for a user.
     void showHeader(const User &shown)
     {
-        store->entries.insert("access_token", "header.payload.signature");
-        server->on("GET", "/auth/autologin", StubHttpServer::Reply::json(200, QJsonObject{{"id", 1}, {"email", "anna@example.hu"}}));
-        scope = createTestScope(server->url(), store, std::nullopt,
-                                {avatarControllerProvider.overrideWith([this](AppScope &scope) {
-                                    return std::make_unique<AvatarController>(
-                                        scope, [this](ImageSource) -> QCoro::Task<std::optional<QString>> {
-                                            ++picks;
-                                            co_return pickedPath;
-                                        });
-                                })});
-        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Authenticated);
+        scope = createSignedInScope(*server, store, QJsonObject{{"id", 1}, {"email", "anna@example.hu"}},
+                                    {avatarControllerProvider.overrideWith([this](AppScope &scope) {
+                                        return std::make_unique<AvatarController>(
+                                            scope, [this](ImageSource) -> QCoro::Task<std::optional<QString>> {
+                                                ++picks;
+                                                co_return pickedPath;
+                                            });
+                                    })});
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(24, 24, 24, 24);
@@ -90,12 +87,6 @@ private:
     AnimatedAvatar *avatar() const { return header->findChild<AnimatedAvatar *>("profileAvatarButton"); }
     QString text(const char *name) const { return header->findChild<QLabel *>(name)->text(); }
     QAbstractAnimation *animation(const char *name) const { return header->findChild<QAbstractAnimation *>(name); }
-
-    int requestsFor(const QString &path) const
-    {
-        return int(std::count_if(server->requests().cbegin(), server->requests().cend(),
-                                 [&path](const StubHttpServer::Request &request) { return request.target.path() == path; }));
-    }
 
     // True when nothing of the header asks the shared animation timer or any timer for ticks.
     bool clocksRest() const
@@ -222,7 +213,7 @@ private slots:
             QVERIFY(avatar()->picture().isNull());
         }
         QCOMPARE(avatar()->text(), QStringLiteral("KA"));
-        QCOMPARE(requestsFor("/avatar.png"), downloads);
+        QCOMPARE(server->requestCount("GET", "/avatar.png"), downloads);
     }
 
     void decodesAPictureOnceNotOnEveryChange()

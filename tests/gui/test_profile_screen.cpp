@@ -44,11 +44,7 @@ private:
     // The first answer restores the session, the second is the profile's own load.
     void showSignedIn(const Reply &profileReply)
     {
-        store->entries.insert("access_token", "header.payload.signature");
-        server->on("GET", "/auth/autologin", Reply::json(200, anna));
-        scope = createTestScope(server->url(), store);
-        scope->read(routerProvider);
-        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Authenticated);
+        scope = createSignedInScope(*server, store, anna);
         server->on("GET", "/auth/autologin", profileReply);
         screen = std::make_unique<ProfileScreen>(*scope);
         screen->resize(800, 900);

@@ -47,12 +47,8 @@ private:
 
     void show(const Reply &sessions)
     {
-        store->entries.insert("access_token", "header.payload.signature");
-        server->on("GET", "/auth/autologin", Reply::json(200, QJsonObject{{"id", 7}, {"email", "anna@example.hu"}}));
         server->on("GET", "/auth/sessions", sessions);
-        scope = createTestScope(server->url(), store);
-        scope->read(routerProvider);
-        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Authenticated);
+        scope = createSignedInScope(*server, store, QJsonObject{{"id", 7}, {"email", "anna@example.hu"}});
         window = std::make_unique<QWidget>();
         window->resize(640, 600);
         auto *column = new QVBoxLayout(window.get());
@@ -70,13 +66,6 @@ private:
                 found.append(widget);
         }
         return found;
-    }
-
-    int requestsFor(const QByteArray &method, const QString &path) const
-    {
-        return int(std::count_if(server->requests().cbegin(), server->requests().cend(), [&](const StubHttpServer::Request &request) {
-            return request.method == method && request.target.path() == path;
-        }));
     }
 
     QString message() const { return TransientMessageHost::of(window.get())->currentMessage(); }
@@ -149,7 +138,7 @@ private slots:
         QTRY_COMPARE(visible("revokeSessionButton").size(), 1);
         QTest::mouseClick(visible<QToolButton>("revokeSessionButton").first(), Qt::LeftButton);
         QTRY_COMPARE(message(), AppLocalizations::of().format(u"sessions.revokeSuccessNamed", {{"device", "Phone"}}));
-        QCOMPARE(requestsFor("DELETE", "/auth/sessions/s2"), 1);
+        QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s2"), 1);
     }
 
     void revokingOthersAsksFirst_data()
@@ -174,7 +163,7 @@ private slots:
                  AppLocalizations::of().format(u"sessions.revokeOthersBodyCount", {{"count", 2}}));
         QTest::mouseClick(visible<QPushButton>(answer).first(), Qt::LeftButton);
         QTRY_COMPARE(visible("confirmationDialog").size(), 0);
-        QTRY_COMPARE(requestsFor("POST", "/auth/sessions/revoke-others"), sent);
+        QTRY_COMPARE(server->requestCount("POST", "/auth/sessions/revoke-others"), sent);
         if (sent)
             QTRY_COMPARE(message(), AppLocalizations::of().t(u"sessions.revokeOthersSuccess"));
     }
@@ -186,7 +175,7 @@ private slots:
         QTRY_COMPARE(visible("sessionTile").size(), 1);
         server->on("GET", "/auth/sessions", Reply::hang());
         QTest::mouseClick(visible<QToolButton>("refreshSessionsButton").first(), Qt::LeftButton);
-        QTRY_COMPARE(requestsFor("GET", "/auth/sessions"), 2);
+        QTRY_COMPARE(server->requestCount("GET", "/auth/sessions"), 2);
         QCOMPARE(visible("sessionTile").size(), 1);
         QVERIFY(visible("sessionsLoading").isEmpty());
     }

@@ -77,13 +77,9 @@ private:
 
     void signIn(bool twoFactor)
     {
-        store->entries.insert("access_token", "header.payload.signature");
-        server->on("GET", "/auth/autologin",
-                   Reply::json(200, QJsonObject{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", "Kiss Anna"},
-                                                {"two_factor_enabled", twoFactor}}));
-        scope = createTestScope(server->url(), store);
-        scope->read(routerProvider);
-        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Authenticated);
+        scope = createSignedInScope(*server, store,
+                                    QJsonObject{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", "Kiss Anna"},
+                                                {"two_factor_enabled", twoFactor}});
         QTRY_VERIFY(profile().state().hasValue());
         window = std::make_unique<QWidget>();
         window->resize(480, 820);

@@ -116,6 +116,13 @@ QUrl StubHttpServer::url(const QString &path) const
     return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme()).arg(m_listener->serverPort()).arg(path));
 }
 
+qsizetype StubHttpServer::requestCount(const QByteArray &method, const QString &path) const
+{
+    return std::count_if(m_requests.cbegin(), m_requests.cend(), [&](const Request &request) {
+        return request.method == method && request.target.path() == path;
+    });
+}
+
 QUrl StubHttpServer::closedPortUrl()
 {
     QTcpServer probe;

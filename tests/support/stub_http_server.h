@@ -60,6 +60,8 @@ public:
 
     QUrl url(const QString &path = QStringLiteral("/")) const;
     const QList<Request> &requests() const { return m_requests; }
+    // How many requests came for this method and path (query ignored).
+    qsizetype requestCount(const QByteArray &method, const QString &path) const;
 
     // A loopback address on which nothing listens.
     static QUrl closedPortUrl();

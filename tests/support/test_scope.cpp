@@ -10,8 +10,11 @@
 #include "core/storage/secure_store_provider.h"
 #include "core/storage/token_storage.h"
 #include "core/theme/system_color_scheme_provider.h"
+#include "features/auth/application/auth_controller.h"
 #include "features/auth/data/auth_repository.h"
 #include "platform/system_color_scheme.h"
+
+#include <QtTest>
 
 std::unique_ptr<AppScope> createTestScope(const QUrl &baseUrl, std::shared_ptr<SecureStore> store,
                                           std::optional<QSslConfiguration> tls,
@@ -33,6 +36,18 @@ std::unique_ptr<AppScope> createTestScope(const QUrl &baseUrl, std::shared_ptr<S
     };
     std::move(moreOverrides.begin(), moreOverrides.end(), std::back_inserter(overrides));
     return std::make_unique<AppScope>(std::move(overrides));
+}
+
+std::unique_ptr<AppScope> createSignedInScope(StubHttpServer &server, std::shared_ptr<InMemorySecureStore> store,
+                                              const QJsonObject &user, std::vector<ProviderOverride> moreOverrides)
+{
+    store->entries.insert(QStringLiteral("access_token"), QStringLiteral("header.payload.signature"));
+    server.on("GET", QStringLiteral("/auth/autologin"), StubHttpServer::Reply::json(200, user));
+    std::unique_ptr<AppScope> scope = createTestScope(server.url(), std::move(store), std::nullopt, std::move(moreOverrides));
+    scope->read(routerProvider);
+    const AuthController &auth = scope->read(authControllerProvider);
+    [&auth] { QTRY_COMPARE(auth.state().status(), AuthStatus::Authenticated); }();
+    return scope;
 }
 
 ProviderOverride apiClientAt(const QUrl &baseUrl, TransferTimeouts timeouts, std::optional<QSslConfiguration> tls)

@@ -1,6 +1,5 @@
 #include "await_task.h"
 #include "core/localization/app_localizations.h"
-#include "core/router/app_router.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/current_theme.h"
 #include "core/ui/toggle_switch.h"

@@ -58,6 +58,13 @@ void AppDriver::signIn(const QString &email, const QString &password) const
     QTRY_COMPARE_WITH_TIMEOUT(location(), QStringLiteral("/"), 15000);
 }
 
+void AppDriver::openProfile() const
+{
+    press("homeAvatarButton");
+    QTRY_COMPARE(location(), QStringLiteral("/profile"));
+    QTRY_VERIFY(onScreen<QWidget>("profileContent"));
+}
+
 void AppDriver::signUp(const QString &fullName, const QString &email, const QString &password) const
 {
     press("registerButton");

@@ -40,6 +40,8 @@ public:
     void press(const QString &button) const;
     // From the sign-in screen to the home screen.
     void signIn(const QString &email, const QString &password) const;
+    // From the home screen to the profile, through the avatar.
+    void openProfile() const;
     // Registers an account and confirms its address through the mailed link, from the
     // sign-in screen and back to it.
     void signUp(const QString &fullName, const QString &email, const QString &password) const;

@@ -28,13 +28,6 @@ private:
     std::unique_ptr<LocalAccountService> service;
     std::unique_ptr<AppDriver> app;
 
-    void openProfile()
-    {
-        app->press("homeAvatarButton");
-        QTRY_COMPARE(app->location(), QStringLiteral("/profile"));
-        QTRY_VERIFY(app->onScreen<QWidget>("profileContent"));
-    }
-
     QString shownName() const { return app->onScreen<QLabel>("profileHeaderName")->text(); }
 
     // Fills a sheet opened from a row and sends it; the sheet closes itself on success.
@@ -93,7 +86,7 @@ private slots:
         app->signUp(QStringLiteral("Kiss Anna"), QStringLiteral("anna@example.hu"), password);
         app->signUp(QStringLiteral("Szabo Bela"), QStringLiteral("bela@example.hu"), password);
         app->signIn(QStringLiteral("anna@example.hu"), password);
-        openProfile();
+        app->openProfile();
         QTRY_COMPARE(shownName(), QStringLiteral("Kiss Anna"));
 
         awaitTask(app->scope().read(profileControllerProvider).changeName(QStringLiteral("Nagy Anna")));
@@ -105,7 +98,7 @@ private slots:
         app->press("homeSignOutButton");
         QTRY_COMPARE(app->location(), QStringLiteral("/login"));
         app->signIn(QStringLiteral("bela@example.hu"), password);
-        openProfile();
+        app->openProfile();
         QCOMPARE(shownName(), QStringLiteral("Szabo Bela"));
         QCOMPARE(app->onScreen<QLabel>("profileHeaderEmail")->text(), QStringLiteral("bela@example.hu"));
     }
@@ -117,7 +110,7 @@ private slots:
         const QString newPassword = QStringLiteral("Uj-titkos-jelszo-456");
         app->signUp(QStringLiteral("Kiss Anna"), QStringLiteral("anna@example.hu"), password);
         app->signIn(QStringLiteral("anna@example.hu"), password);
-        openProfile();
+        app->openProfile();
 
         submitSheet("nameRow", "editNameSheet", {{"nameField", "Nagy Anna"}}, "saveNameButton");
         QTRY_COMPARE(shownName(), QStringLiteral("Nagy Anna"));
@@ -141,7 +134,7 @@ private slots:
         app->signIn(QStringLiteral("anna@example.hu"), password);
         signInElsewhere(QStringLiteral("anna@example.hu"), QStringLiteral("Office PC"));
         signInElsewhere(QStringLiteral("anna@example.hu"), QStringLiteral("Home PC"));
-        openProfile();
+        app->openProfile();
         QTRY_COMPARE(shownDevices(), 3);
 
         app->press("revokeSessionButton");
@@ -158,7 +151,7 @@ private slots:
     {
         app->signUp(QStringLiteral("Kiss Anna"), QStringLiteral("anna@example.hu"), password);
         app->signIn(QStringLiteral("anna@example.hu"), password);
-        openProfile();
+        app->openProfile();
         service.reset();
 
         QTest::keyClick(app->onScreen<QWidget>("profileContent"), Qt::Key_F5);

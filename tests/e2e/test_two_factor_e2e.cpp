@@ -76,8 +76,7 @@ private slots:
     {
         app->signUp(QStringLiteral("Kiss Anna"), QStringLiteral("anna@example.hu"), password);
         app->signIn(QStringLiteral("anna@example.hu"), password);
-        app->press("homeAvatarButton");
-        QTRY_VERIFY(app->onScreen<QWidget>("profileContent"));
+        app->openProfile();
         QVERIFY(!switchedOn());
 
         app->press("twoFactorSwitch");

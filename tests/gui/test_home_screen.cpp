@@ -52,12 +52,7 @@ private:
 
 private slots:
     // As at start-up: fonts, theme and catalogue are in force before any screen is built.
-    void initTestCase()
-    {
-        QVERIFY(AppFonts::load());
-        CurrentTheme::apply(AppTheme::light());
-        useCatalogue("en");
-    }
+    void initTestCase() { QVERIFY(prepareAsStartUp()); }
 
     void init()
     {

@@ -122,12 +122,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(AppFonts::load());
-        CurrentTheme::apply(AppTheme::light());
-        useCatalogue("en");
-    }
+    void initTestCase() { QVERIFY(prepareAsStartUp()); }
 
     void init()
     {

@@ -63,13 +63,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(AppFonts::load());
-        CurrentTheme::apply(AppTheme::light());
-        awaitTask(AppLocalizations::loadSupportedLanguages());
-        useCatalogue("en");
-    }
+    void initTestCase() { QVERIFY(prepareAsStartUp()); }
 
     void init()
     {

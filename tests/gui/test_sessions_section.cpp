@@ -69,13 +69,7 @@ private:
     QString message() const { return TransientMessageHost::of(window.get())->currentMessage(); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(AppFonts::load());
-        CurrentTheme::apply(AppTheme::light());
-        awaitTask(AppLocalizations::loadSupportedLanguages());
-        useCatalogue("en");
-    }
+    void initTestCase() { QVERIFY(prepareAsStartUp()); }
 
     void init()
     {

@@ -9,6 +9,8 @@
 #include "core/network/api_client.h"
 #include "core/storage/secure_store_provider.h"
 #include "core/storage/token_storage.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/current_theme.h"
 #include "core/theme/system_color_scheme_provider.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/data/auth_repository.h"
@@ -56,6 +58,15 @@ ProviderOverride apiClientAt(const QUrl &baseUrl, TransferTimeouts timeouts, std
         return std::make_unique<ApiClient>(baseUrl, scope.read(deviceInfoProvider), scope.read(tokenStorageProvider),
                                            timeouts, tls);
     });
+}
+
+bool prepareAsStartUp()
+{
+    const bool fontsLoaded = AppFonts::load();
+    CurrentTheme::apply(AppTheme::light());
+    awaitTask(AppLocalizations::loadSupportedLanguages());
+    useCatalogue(QStringLiteral("en"));
+    return fontsLoaded;
 }
 
 void useCatalogue(const QString &languageCode)

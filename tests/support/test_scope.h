@@ -31,5 +31,9 @@ std::unique_ptr<AppScope> createSignedInScope(StubHttpServer &server, std::share
 ProviderOverride apiClientAt(const QUrl &baseUrl, TransferTimeouts timeouts = {},
                              std::optional<QSslConfiguration> tls = std::nullopt);
 
+// What start-up puts in force before any screen is built: the fonts, the light theme, the
+// offered languages and, for the tests, the English catalogue. False when the fonts are missing.
+bool prepareAsStartUp();
+
 // Puts the shipped catalogue of a language in force, as the root window does.
 void useCatalogue(const QString &languageCode);

@@ -1,10 +1,10 @@
 #include "features/profile/presentation/widgets/two_factor_code_form.h"
 
 #include "core/localization/app_localizations.h"
+#include "core/ui/code_field.h"
 #include "core/ui/error_banner.h"
 #include "core/ui/form_submission.h"
 #include "features/auth/presentation/widgets/loading_button.h"
-#include "features/profile/presentation/widgets/code_field.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

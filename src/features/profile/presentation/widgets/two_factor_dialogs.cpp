@@ -1,9 +1,9 @@
 #include "features/profile/presentation/widgets/two_factor_dialogs.h"
 
 #include "core/localization/app_localizations.h"
+#include "core/ui/code_field.h"
 #include "core/ui/modal_host.h"
 #include "features/profile/application/profile_controller.h"
-#include "features/profile/presentation/widgets/code_field.h"
 #include "features/profile/presentation/widgets/two_factor_code_form.h"
 #include "features/profile/presentation/widgets/two_factor_dialog_shell.h"
 #include "features/profile/presentation/widgets/two_factor_setup_content.h"

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-// The code of the two-factor dialogs: a six-character one-time code, or where the dialog also
+// A two-factor code: a six-character one-time code, or where the form also
 // takes one, a recovery code ("abcd-efgh-ijkl-mnop"). Longer input, a paste too, is cut at the
 // field's maximum; the text is shown in clear, centred, a one-time code spaced out. Any
 // character goes in: a letter is for the service to judge; only the on-screen keyboard is

@@ -1,4 +1,4 @@
-#include "features/profile/presentation/widgets/code_field.h"
+#include "core/ui/code_field.h"
 
 #include "core/localization/app_localizations.h"
 

@@ -69,13 +69,14 @@ AccountServer::AccountServer(const ServerOptions &options, const Clock &clock)
     , passwordGuesses_(clock)
     , codeGuesses_(clock)
     , resetRequests_(clock)
+    , twoFactorCodes_(users_, hasher_, secretBox_, codeGuesses_, clock)
     , outbox_(options.effectiveOutboxDirectory(), clock)
     , mailer_(linkTokens_, outbox_, clock, baseUrl_)
     , authenticator_(tokens_, sessions_, users_, clock)
-    , authRoutes_({users_, sessions_, hasher_, tokens_, passwordGuesses_, resetRequests_, mailer_, authenticator_,
-                   clock, options.tokenLifetime})
+    , authRoutes_({users_, sessions_, hasher_, tokens_, passwordGuesses_, twoFactorCodes_, resetRequests_, mailer_,
+                   authenticator_, clock, options.tokenLifetime})
     , profileRoutes_(users_, sessions_, hasher_, passwordGuesses_, mailer_, authenticator_)
-    , twoFactorRoutes_(users_, hasher_, secretBox_, codeGuesses_, authenticator_, clock)
+    , twoFactorRoutes_(users_, hasher_, secretBox_, twoFactorCodes_, authenticator_)
     , sessionRoutes_(sessions_, authenticator_, clock)
     , linkRoutes_(linkTokens_, users_, sessions_, hasher_, clock)
 {

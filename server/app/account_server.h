@@ -56,6 +56,7 @@ private:
     AttemptThrottle passwordGuesses_;
     AttemptThrottle codeGuesses_;
     AttemptThrottle resetRequests_;
+    TwoFactorCodes twoFactorCodes_;
     Outbox outbox_;
     AccountMailer mailer_;
     Authenticator authenticator_;

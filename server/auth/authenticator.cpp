@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view bearerPrefix = "bearer ";
 
-[[noreturn]] void refuse(const std::string &detail)
+[[noreturn]] void refuse(Text detail)
 {
     throw ApiError(401, detail, {{"WWW-Authenticate", "Bearer"}});
 }
@@ -27,17 +27,17 @@ AuthenticatedSession Authenticator::require(const httplib::Request &request) con
 {
     const std::string authorization = request.get_header_value("Authorization");
     if (toLowerAscii(authorization.substr(0, bearerPrefix.size())) != bearerPrefix)
-        refuse("Not authenticated");
+        refuse(Text::NotAuthenticated);
 
     const auto now = clock_.now();
     const auto claims = tokens_.verify(trimmed(authorization.substr(bearerPrefix.size())), now);
     if (!claims)
-        refuse("Invalid or expired token");
+        refuse(Text::TokenInvalid);
     if (!sessions_.touch(claims->sessionId, claims->userId, std::chrono::floor<std::chrono::seconds>(now)))
-        refuse("This session has been signed out");
+        refuse(Text::SessionSignedOut);
     auto user = users_.findById(claims->userId);
     if (!user)
-        refuse("Invalid or expired token");
+        refuse(Text::TokenInvalid);
     return {std::move(*user), claims->sessionId};
 }
 

@@ -6,22 +6,28 @@
 namespace obralin::server {
 namespace {
 
-std::string describeWait(std::chrono::seconds wait)
+std::string describeWait(std::chrono::seconds wait, Language language)
 {
-    if (wait < std::chrono::minutes{1})
-        return std::to_string(wait.count()) + (wait.count() == 1 ? " second" : " seconds");
+    if (wait < std::chrono::minutes{1}) {
+        const auto seconds = wait.count();
+        return wording(seconds == 1 ? Text::WaitSecond : Text::WaitSeconds, language, {std::to_string(seconds)});
+    }
     const auto minutes = std::chrono::ceil<std::chrono::minutes>(wait).count();
-    return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
+    return wording(minutes == 1 ? Text::WaitMinute : Text::WaitMinutes, language, {std::to_string(minutes)});
 }
 
 } // namespace
 
 void admitAttempt(AttemptThrottle &throttle, const std::string &subject, const httplib::Request &request,
-                  std::string_view refusal)
+                  Text refusal)
 {
     if (const auto wait = throttle.admit(subject, peerAddress(request)))
-        throw ApiError(429, std::string(refusal) + ". Try again in " + describeWait(*wait) + ".",
-                       {{"Retry-After", std::to_string(wait->count())}});
+        throw ApiError(
+            429,
+            [refusal, wait = *wait](Language language) {
+                return wording(Text::TryAgainIn, language, {wording(refusal, language), describeWait(wait, language)});
+            },
+            {{"Retry-After", std::to_string(wait->count())}});
 }
 
 void forgiveAttempt(AttemptThrottle &throttle, const std::string &subject, const httplib::Request &request)

@@ -15,6 +15,8 @@ namespace obralin::server {
 namespace {
 
 constexpr std::size_t sessionIdBytes = 15;
+// The body member of sign-in that carries a one-time or recovery code.
+constexpr std::string_view codeMember = "otp_code";
 
 std::string newSessionId()
 {
@@ -72,7 +74,7 @@ void AuthRoutes::registerAccount(const httplib::Request &request, httplib::Respo
     const auto user = deps_.users.create(email, fullName, deps_.hasher.hash(password),
                                       std::chrono::floor<std::chrono::seconds>(deps_.clock.now()));
     if (!user)
-        throw ApiError(409, "An account with this e-mail address already exists.");
+        throw ApiError(409, Text::EmailTaken);
     deps_.mailer.sendAddressConfirmation(*user);
     replyJson(response, 201, toJson(*user));
 }
@@ -82,9 +84,10 @@ void AuthRoutes::login(const httplib::Request &request, httplib::Response &respo
     RequestFields fields(request.body);
     const std::string email = toLowerAscii(trimmed(fields.text("email")));
     const std::string password = fields.text("password");
+    const std::optional<std::string> code = fields.optionalCode(codeMember);
     fields.finish();
 
-    admitAttempt(deps_.passwordGuesses, email, request, "Too many failed sign-in attempts");
+    admitAttempt(deps_.passwordGuesses, email, request, Text::TooManySignInAttempts);
     const auto user = deps_.users.findByEmail(email);
     const bool passwordMatches = user ? deps_.hasher.verify(user->passwordHash, password)
                                       : deps_.hasher.verifyWithoutAccount(password);
@@ -94,10 +97,13 @@ void AuthRoutes::login(const httplib::Request &request, httplib::Response &respo
         return;
     }
     forgiveAttempt(deps_.passwordGuesses, email, request);
+    // Only a right password gets this far, so the code step tells nobody else that it was right.
+    if (user->twoFactorEnabled())
+        requireSecondFactor(request, *user, code);
     if (!user->emailConfirmed) {
         // The client has no way to ask for the link again, so a sign-in attempt sends a fresh one.
         deps_.mailer.sendAddressConfirmation(*user);
-        throw ApiError(403, "Confirm your e-mail address first. We have sent you a new confirmation link.");
+        throw ApiError(403, Text::ConfirmEmailFirst);
     }
 
     const auto now = std::chrono::floor<std::chrono::seconds>(deps_.clock.now());
@@ -118,7 +124,7 @@ void AuthRoutes::forgotPassword(const httplib::Request &request, httplib::Respon
     fields.finish();
 
     // Each request may write a message, so each one counts, not only failures.
-    admitAttempt(deps_.resetRequests, email, request, "Too many password reset requests");
+    admitAttempt(deps_.resetRequests, email, request, Text::TooManyResetRequests);
     if (const auto user = deps_.users.findByEmail(email))
         deps_.mailer.sendPasswordReset(*user);
     // The same answer either way: nobody learns from it whether an address has an account.
@@ -128,6 +134,18 @@ void AuthRoutes::forgotPassword(const httplib::Request &request, httplib::Respon
 void AuthRoutes::autologin(const httplib::Request &request, httplib::Response &response)
 {
     replyJson(response, 200, toJson(deps_.authenticator.require(request).user));
+}
+
+void AuthRoutes::requireSecondFactor(const httplib::Request &request, const UserRecord &user,
+                                     const std::optional<std::string> &code)
+{
+    // A 401 like a wrong password's, since no session exists yet; the error about the code member
+    // is what tells a client to ask for the code.
+    if (!code)
+        throw ApiError::aboutMember(std::string(codeMember), 401, Text::CodeNeeded);
+    if (!deps_.twoFactorCodes.use(request, user, *user.totpSecret, *code,
+                                  TwoFactorCodes::Accepted::OneTimeOrRecoveryCodes))
+        throw ApiError::aboutMember(std::string(codeMember), 401, Text::CodeInvalid);
 }
 
 } // namespace obralin::server

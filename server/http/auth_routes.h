@@ -3,6 +3,7 @@
 #include "auth/authenticator.h"
 #include "auth/attempt_throttle.h"
 #include "crypto/password_hasher.h"
+#include "http/two_factor_codes.h"
 #include "mail/account_mailer.h"
 
 #include <httplib.h>
@@ -19,6 +20,7 @@ public:
         const JwtCodec &tokens;
         // Wrong passwords count together wherever the password is asked for.
         AttemptThrottle &passwordGuesses;
+        TwoFactorCodes &twoFactorCodes;
         AttemptThrottle &resetRequests;
         AccountMailer &mailer;
         const Authenticator &authenticator;
@@ -35,6 +37,10 @@ private:
     void login(const httplib::Request &request, httplib::Response &response);
     void forgotPassword(const httplib::Request &request, httplib::Response &response);
     void autologin(const httplib::Request &request, httplib::Response &response);
+    // Throws 401 with an error about the code member unless `code` is a right code of the
+    // account's two-factor authentication.
+    void requireSecondFactor(const httplib::Request &request, const UserRecord &user,
+                             const std::optional<std::string> &code);
 
     Dependencies deps_;
 };

@@ -1,5 +1,6 @@
 #include "http/error_replies.h"
 
+#include "http/accept_language.h"
 #include "http/api_error.h"
 #include "http/replies.h"
 #include "http/status_text.h"
@@ -15,11 +16,11 @@ void replyToException(const httplib::Request &request, httplib::Response &respon
     try {
         std::rethrow_exception(exception);
     } catch (const ApiError &error) {
-        replyDetail(response, error.status(), error.what());
+        replyJson(response, error.status(), error.body(preferredLanguage(request)));
         for (const auto &[name, value] : error.headers())
             response.set_header(name, value);
     } catch (const ValidationError &error) {
-        replyJson(response, 422, {{"detail", error.issues()}});
+        replyJson(response, 422, {{"detail", error.issues(preferredLanguage(request))}});
     } catch (const std::exception &error) {
         std::cerr << "error in " << request.method << ' ' << request.path << ": " << error.what() << std::endl;
         replyDetail(response, 500, statusText(500));

@@ -64,9 +64,9 @@ void ProfileRoutes::changeEmail(const httplib::Request &request, httplib::Respon
 
     requireCurrentPassword(request, user, currentPassword);
     if (newEmail == user.email)
-        throw ApiError(400, "This is already the e-mail address of your account.");
+        throw ApiError(400, Text::EmailUnchanged);
     if (users_.findByEmail(newEmail))
-        throw ApiError(409, "An account with this e-mail address already exists.");
+        throw ApiError(409, Text::EmailTaken);
     // The address changes only when the link in the message to the new address is followed.
     mailer_.sendEmailChangeConfirmation(user, newEmail);
     replyJson(response, 202, {{"message", "We have sent a confirmation link to the new address."}});
@@ -75,9 +75,9 @@ void ProfileRoutes::changeEmail(const httplib::Request &request, httplib::Respon
 void ProfileRoutes::requireCurrentPassword(const httplib::Request &request, const UserRecord &user,
                                            const std::string &password)
 {
-    admitAttempt(passwordGuesses_, user.email, request, "Too many wrong passwords");
+    admitAttempt(passwordGuesses_, user.email, request, Text::TooManyWrongPasswords);
     if (!hasher_.verify(user.passwordHash, password))
-        throw ApiError(400, "The current password is incorrect.");
+        throw ApiError(400, Text::WrongCurrentPassword);
     forgiveAttempt(passwordGuesses_, user.email, request);
 }
 

@@ -12,9 +12,9 @@ constexpr std::size_t minimumPasswordLength = 8;
 constexpr std::size_t maximumNameLength = 100;
 constexpr std::size_t maximumEmailLength = 254;
 
-nlohmann::json issue(nlohmann::json location, std::string_view message, std::string_view type)
+ValidationError bodyRefused(Text message, std::string type)
 {
-    return {{"loc", std::move(location)}, {"msg", message}, {"type", type}};
+    return ValidationError({{nlohmann::json::array({"body"}), message, std::move(type)}});
 }
 
 bool looksLikeEmail(const std::string &address)
@@ -42,10 +42,9 @@ RequestFields::RequestFields(std::string_view body)
     : body_(nlohmann::json::parse(body, nullptr, false))
 {
     if (body_.is_discarded())
-        throw ValidationError(nlohmann::json::array({issue({"body"}, "JSON decode error", "json_invalid")}));
+        throw bodyRefused(Text::JsonInvalid, "json_invalid");
     if (!body_.is_object())
-        throw ValidationError(nlohmann::json::array(
-            {issue({"body"}, "Input should be a valid dictionary or object", "model_attributes_type")}));
+        throw bodyRefused(Text::NotAnObject, "model_attributes_type");
 }
 
 std::string RequestFields::text(std::string_view name)
@@ -61,7 +60,7 @@ std::string RequestFields::email(std::string_view name)
         return {};
     std::string address = toLowerAscii(trimmed(value->get_ref<const std::string &>()));
     if (!looksLikeEmail(address))
-        reject(name, "value is not a valid email address", "value_error");
+        reject(name, Text::NotAnEmailAddress, "value_error");
     return address;
 }
 
@@ -72,7 +71,7 @@ std::string RequestFields::newPassword(std::string_view name)
         return {};
     std::string password = value->get<std::string>();
     if (utf16Length(password) < minimumPasswordLength)
-        reject(name, "String should have at least 8 characters", "string_too_short");
+        reject(name, Text::PasswordTooShort, "string_too_short");
     return password;
 }
 
@@ -83,9 +82,9 @@ std::string RequestFields::displayName(std::string_view name)
         return {};
     std::string displayName = trimmed(value->get_ref<const std::string &>());
     if (displayName.empty())
-        reject(name, "The name must not be empty", "string_too_short");
+        reject(name, Text::NameEmpty, "string_too_short");
     else if (utf16Length(displayName) > maximumNameLength)
-        reject(name, "String should have at most 100 characters", "string_too_long");
+        reject(name, Text::NameTooLong, "string_too_long");
     return displayName;
 }
 
@@ -96,7 +95,7 @@ std::string RequestFields::code(std::string_view name)
         return {};
     std::string code = trimmed(value->get_ref<const std::string &>());
     if (code.empty())
-        reject(name, "The code must not be empty", "string_too_short");
+        reject(name, Text::CodeEmpty, "string_too_short");
     return code;
 }
 
@@ -118,6 +117,14 @@ std::optional<std::string> RequestFields::optionalText(std::string_view name) co
     return value->get<std::string>();
 }
 
+std::optional<std::string> RequestFields::optionalCode(std::string_view name) const
+{
+    std::string code = trimmed(optionalText(name).value_or(std::string()));
+    if (code.empty())
+        return std::nullopt;
+    return code;
+}
+
 void RequestFields::finish() const
 {
     if (!issues_.empty())
@@ -128,19 +135,19 @@ const nlohmann::json *RequestFields::member(std::string_view name)
 {
     const auto value = body_.find(name);
     if (value == body_.end() || value->is_null()) {
-        reject(name, "Field required", "missing");
+        reject(name, Text::FieldRequired, "missing");
         return nullptr;
     }
     if (!value->is_string()) {
-        reject(name, "Input should be a valid string", "string_type");
+        reject(name, Text::NotAString, "string_type");
         return nullptr;
     }
     return &*value;
 }
 
-void RequestFields::reject(std::string_view name, std::string_view message, std::string_view type)
+void RequestFields::reject(std::string_view name, Text message, std::string type)
 {
-    issues_.push_back(issue({"body", name}, message, type));
+    issues_.push_back({{"body", name}, message, std::move(type)});
 }
 
 } // namespace obralin::server

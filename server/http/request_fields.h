@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http/validation_error.h"
 #include "storage/session_record.h"
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace obralin::server {
 
@@ -29,15 +31,17 @@ public:
     // The optional "device_data" object; members that are not texts are ignored.
     DeviceDescription deviceData(std::string_view name) const;
     std::optional<std::string> optionalText(std::string_view name) const;
+    // An optional one-time or recovery code, trimmed: nullopt when it is absent, blank or not a text.
+    std::optional<std::string> optionalCode(std::string_view name) const;
 
     void finish() const;
 
 private:
     const nlohmann::json *member(std::string_view name);
-    void reject(std::string_view name, std::string_view message, std::string_view type);
+    void reject(std::string_view name, Text message, std::string type);
 
     nlohmann::json body_;
-    nlohmann::json issues_ = nlohmann::json::array();
+    std::vector<ValidationError::Issue> issues_;
 };
 
 } // namespace obralin::server

@@ -57,7 +57,7 @@ void SessionRoutes::revoke(const httplib::Request &request, httplib::Response &r
     const AuthenticatedSession caller = authenticator_.require(request);
     // Another account's session id is "not found" too: ids reveal nothing about other accounts.
     if (!sessions_.revoke(request.matches[1].str(), caller.user.id))
-        throw ApiError(404, "No such session.");
+        throw ApiError(404, Text::NoSuchSession);
     response.status = 204;
 }
 

@@ -3,9 +3,7 @@
 #include "core/text.h"
 #include "crypto/base32.h"
 #include "crypto/recovery_codes.h"
-#include "crypto/totp.h"
 #include "http/api_error.h"
-#include "http/attempt_gate.h"
 #include "http/replies.h"
 #include "http/request_fields.h"
 #include "http/route_handler.h"
@@ -27,13 +25,12 @@ std::string otpauthUri(const std::string &email, const std::string &secret)
 } // namespace
 
 TwoFactorRoutes::TwoFactorRoutes(UserStore &users, const PasswordHasher &hasher, const SecretBox &secretBox,
-                                 AttemptThrottle &codeGuesses, const Authenticator &authenticator, const Clock &clock)
+                                 TwoFactorCodes &codes, const Authenticator &authenticator)
     : users_(users)
     , hasher_(hasher)
     , secretBox_(secretBox)
-    , codeGuesses_(codeGuesses)
+    , codes_(codes)
     , authenticator_(authenticator)
-    , clock_(clock)
 {
 }
 
@@ -48,7 +45,7 @@ void TwoFactorRoutes::setup(const httplib::Request &request, httplib::Response &
 {
     const UserRecord user = authenticator_.require(request).user;
     if (user.twoFactorEnabled())
-        throw ApiError(400, "Two-factor authentication is already on.");
+        throw ApiError(400, Text::TwoFactorAlreadyOn);
 
     const Bytes secret = randomBytes(secretBytes);
     users_.setPendingTotpSecret(user.id, secretBox_.seal(secret));
@@ -64,10 +61,10 @@ void TwoFactorRoutes::enable(const httplib::Request &request, httplib::Response 
     fields.finish();
 
     if (user.twoFactorEnabled())
-        throw ApiError(400, "Two-factor authentication is already on.");
+        throw ApiError(400, Text::TwoFactorAlreadyOn);
     if (!user.pendingTotpSecret)
-        throw ApiError(400, "Start the two-factor setup first.");
-    requireCode(request, user, *user.pendingTotpSecret, code, false);
+        throw ApiError(400, Text::TwoFactorSetupFirst);
+    requireCode(request, user, *user.pendingTotpSecret, code, TwoFactorCodes::Accepted::OneTimeCodes);
 
     const std::vector<std::string> codes = recovery_codes::generate();
     std::vector<std::string> hashes;
@@ -85,45 +82,19 @@ void TwoFactorRoutes::disable(const httplib::Request &request, httplib::Response
     fields.finish();
 
     if (!user.twoFactorEnabled())
-        throw ApiError(400, "Two-factor authentication is not on.");
-    requireCode(request, user, *user.totpSecret, code, true);
+        throw ApiError(400, Text::TwoFactorNotOn);
+    requireCode(request, user, *user.totpSecret, code, TwoFactorCodes::Accepted::OneTimeOrRecoveryCodes);
 
     users_.disableTwoFactor(user.id);
     replyJson(response, 200, {{"message", "Two-factor authentication is off."}});
 }
 
 void TwoFactorRoutes::requireCode(const httplib::Request &request, const UserRecord &user,
-                                  const std::string &sealedSecret, const std::string &code, bool recoveryCodesToo)
+                                  const std::string &sealedSecret, const std::string &code,
+                                  TwoFactorCodes::Accepted accepted)
 {
-    const std::string account = std::to_string(user.id);
-    admitAttempt(codeGuesses_, account, request, "Too many wrong codes");
-    if (!useOneTimeCode(user, sealedSecret, code) && !(recoveryCodesToo && useRecoveryCode(user, code)))
-        throw ApiError(400, "The code is not valid.");
-    forgiveAttempt(codeGuesses_, account, request);
-}
-
-bool TwoFactorRoutes::useOneTimeCode(const UserRecord &user, const std::string &sealedSecret, const std::string &code)
-{
-    auto secret = secretBox_.open(sealedSecret);
-    if (!secret)
-        throw std::runtime_error("a two-factor secret cannot be decrypted: was the encryption key replaced?");
-    std::string digits = code;
-    std::erase(digits, ' ');
-    const auto step =
-        Totp(std::move(*secret)).matchingStep(digits, std::chrono::floor<std::chrono::seconds>(clock_.now()));
-    return step && users_.claimTotpStep(user.id, *step);
-}
-
-bool TwoFactorRoutes::useRecoveryCode(const UserRecord &user, const std::string &code)
-{
-    const std::string normalized = recovery_codes::normalized(code);
-    // Anything else (a mistyped one-time code, say) is not worth a round of slow hashes.
-    if (normalized.size() != recovery_codes::length)
-        return false;
-    for (const std::string &hash : users_.recoveryCodeHashes(user.id))
-        if (hasher_.verify(hash, normalized))
-            return users_.consumeRecoveryCode(user.id, hash);
-    return false;
+    if (!codes_.use(request, user, sealedSecret, code, accepted))
+        throw ApiError(400, Text::CodeInvalid);
 }
 
 } // namespace obralin::server

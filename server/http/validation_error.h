@@ -1,25 +1,34 @@
 #pragma once
 
+#include "http/accept_language.h"
+#include "http/wording.h"
+
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace obralin::server {
 
 // A request body that does not fit: answered with 422 and the list of what is wrong in the
-// shape FastAPI uses, {"detail": [{"loc": ["body", "email"], "msg": "...", "type": "..."}]}.
+// shape FastAPI uses, {"detail": [{"loc": ["body", "email"], "msg": "...", "type": "..."}]},
+// the messages worded in the asker's language.
 class ValidationError : public std::runtime_error {
 public:
-    explicit ValidationError(nlohmann::json issues)
-        : std::runtime_error("invalid request body")
-        , issues_(std::move(issues))
-    {
-    }
+    struct Issue {
+        nlohmann::json location;
+        Text message;
+        std::string type;
+    };
 
-    const nlohmann::json &issues() const { return issues_; }
+    explicit ValidationError(std::vector<Issue> issues);
+
+    // The list worded in `language`; Hungarian, as for a request that names no language we speak.
+    nlohmann::json issues(Language language = Language::Hungarian) const;
 
 private:
-    nlohmann::json issues_;
+    std::vector<Issue> issues_;
 };
 
 } // namespace obralin::server

@@ -1,4 +1,5 @@
 #include "auth/attempt_throttle.h"
+#include "http/wording.h"
 #include "manual_clock.h"
 #include "service_test.h"
 
@@ -65,7 +66,8 @@ TEST_F(SignInThrottlingOverHttp, RepeatedWrongPasswordsGive429EvenForTheRightOne
 
     const testing::Reply throttled = attemptSignIn("Victim@Obralin.hu", password);
     EXPECT_EQ(throttled.status, 429);
-    EXPECT_TRUE(throttled.json.at("detail").get<std::string>().starts_with("Too many failed sign-in attempts"));
+    EXPECT_TRUE(throttled.json.at("detail").get<std::string>().starts_with(
+        wording(Text::TooManySignInAttempts, Language::Hungarian)));
     EXPECT_GT(std::stoi(throttled.header("Retry-After")), 0);
 
     EXPECT_EQ(attemptSignIn("bystander@obralin.hu", password).status, 200);

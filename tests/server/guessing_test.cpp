@@ -14,12 +14,14 @@ using namespace std::chrono_literals;
 
 constexpr int attemptsPerSubject = 5;
 
-std::string wrongCodeFor(const std::string &secret)
-{
-    return LocalAccountService::totpCode(secret) == "000000" ? "111111" : "000000";
-}
-
-enum class Secret { CurrentPasswordToChangeIt, CurrentPasswordToChangeEmail, CodeToEnable, CodeToDisable, ResetMail };
+enum class Secret {
+    CurrentPasswordToChangeIt,
+    CurrentPasswordToChangeEmail,
+    CodeToEnable,
+    CodeToDisable,
+    CodeToSignIn,
+    ResetMail
+};
 
 class Guessing : public ServiceTest {
 protected:
@@ -47,23 +49,27 @@ protected:
                 const std::string code = right ? LocalAccountService::totpCode(totpSecret) : wrongCodeFor(totpSecret);
                 return client.post("/auth/2fa/enable", {{"code", code}}, token);
             };
-        case Secret::CodeToDisable: {
-            const std::string totpSecret = beginTwoFactorSetup();
-            expectStatus(client.post("/auth/2fa/enable", {{"code", LocalAccountService::totpCode(totpSecret)}}, token),
-                         200);
-            return [this, totpSecret](bool right) {
-                // The current code enabled it and is used up; the next one is still in the window.
-                const std::string code =
-                    right ? LocalAccountService::totpCode(totpSecret, std::chrono::system_clock::now() + 30s)
-                          : wrongCodeFor(totpSecret);
-                return client.post("/auth/2fa/disable", {{"code", code}}, token);
+        case Secret::CodeToDisable:
+            return [this, totpSecret = switchTwoFactorOn(token).secret](bool right) {
+                return client.post("/auth/2fa/disable", {{"code", codeOfAnEnabledAccount(totpSecret, right)}}, token);
             };
-        }
+        case Secret::CodeToSignIn:
+            return [this, totpSecret = switchTwoFactorOn(token).secret](bool right) {
+                return attemptSignInWithCode(email, password, codeOfAnEnabledAccount(totpSecret, right));
+            };
         case Secret::ResetMail:
             // It writes mail, so every request counts, not only failures.
             return [this](bool) { return client.post("/auth/forgot-password", {{"email", email}}); };
         }
         throw std::logic_error("no such secret");
+    }
+
+    // The current code enabled two-factor authentication and is used up; the next one is still
+    // in the window.
+    static std::string codeOfAnEnabledAccount(const std::string &totpSecret, bool right)
+    {
+        return right ? LocalAccountService::totpCode(totpSecret, std::chrono::system_clock::now() + 30s)
+                     : wrongCodeFor(totpSecret);
     }
 
     std::string beginTwoFactorSetup()
@@ -103,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(, GuessingEverySecret,
                                            GuardedSecret{"ChangeEmail", Secret::CurrentPasswordToChangeEmail, 400},
                                            GuardedSecret{"EnableTwoFactor", Secret::CodeToEnable, 400},
                                            GuardedSecret{"DisableTwoFactor", Secret::CodeToDisable, 400},
+                                           GuardedSecret{"SignInCode", Secret::CodeToSignIn, 401},
                                            GuardedSecret{"ForgotPassword", Secret::ResetMail, 202}),
                          [](const auto &info) { return std::string(info.param.name); });
 

@@ -15,8 +15,9 @@ std::string Reply::header(const std::string &name) const
     return entry == headers.end() ? std::string() : entry->second;
 }
 
-ServiceClient::ServiceClient(const LocalAccountService &service)
+ServiceClient::ServiceClient(const LocalAccountService &service, httplib::Headers extraHeaders)
     : service_(service)
+    , extraHeaders_(std::move(extraHeaders))
 {
 }
 
@@ -32,7 +33,7 @@ Reply ServiceClient::post(const std::string &path, const nlohmann::json &body, c
 
 Reply ServiceClient::postRaw(const std::string &path, const std::string &body, const std::string &contentType) const
 {
-    return toReply(connect().Post(path, body, contentType));
+    return toReply(connect().Post(path, extraHeaders_, body, contentType));
 }
 
 Reply ServiceClient::patch(const std::string &path, const nlohmann::json &body, const std::string &token) const
@@ -69,11 +70,12 @@ httplib::Client ServiceClient::connect() const
     return client;
 }
 
-httplib::Headers ServiceClient::headersWith(const std::string &token)
+httplib::Headers ServiceClient::headersWith(const std::string &token) const
 {
     httplib::Headers headers{{"X-Device-Platform", "linux"}, {"X-Device-Model", "Test bench"},
                              {"X-OS-Version", "Debian 12"},  {"X-App-Version", "1.0.0+1"},
                              {"X-Device-Id", "test-device"}};
+    headers.insert(extraHeaders_.begin(), extraHeaders_.end());
     if (!token.empty())
         headers.emplace("Authorization", "Bearer " + token);
     return headers;

@@ -21,7 +21,8 @@ struct Reply {
 // Talks to a LocalAccountService over real HTTPS, trusting only the service's own CA.
 class ServiceClient {
 public:
-    explicit ServiceClient(const LocalAccountService &service);
+    // `extraHeaders` go with every request (an Accept-Language, say).
+    explicit ServiceClient(const LocalAccountService &service, httplib::Headers extraHeaders = {});
 
     Reply get(const std::string &path, const std::string &token = {}) const;
     Reply post(const std::string &path, const nlohmann::json &body, const std::string &token = {}) const;
@@ -34,11 +35,12 @@ public:
 
 private:
     httplib::Client connect() const;
-    static httplib::Headers headersWith(const std::string &token);
+    httplib::Headers headersWith(const std::string &token) const;
     static Reply toReply(const httplib::Result &result);
     std::string pathOf(const std::string &link) const;
 
     const LocalAccountService &service_;
+    httplib::Headers extraHeaders_;
 };
 
 } // namespace obralin::testing

@@ -1,5 +1,6 @@
 #include "service_test.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace obralin::testing {
@@ -33,6 +34,37 @@ Reply ServiceTest::attemptSignIn(const std::string &email, const std::string &ac
                                        {"password", accountPassword},
                                        {"device_data", deviceData},
                                        {"ip_address", ipAddress}});
+}
+
+Reply ServiceTest::attemptSignInWithCode(const std::string &email, const std::string &accountPassword,
+                                         const nlohmann::json &code)
+{
+    return client.post("/auth/login", {{"email", email}, {"password", accountPassword}, {"otp_code", code}});
+}
+
+ServiceTest::TwoFactorKeys ServiceTest::switchTwoFactorOn(const std::string &token)
+{
+    const Reply setup = client.post("/auth/2fa/setup", nlohmann::json(nullptr), token);
+    expectStatus(setup, 200);
+    const std::string secret = setup.json.at("secret");
+    const Reply enabled = client.post("/auth/2fa/enable", {{"code", LocalAccountService::totpCode(secret)}}, token);
+    expectStatus(enabled, 200);
+    return {secret, enabled.json.at("recovery_codes")};
+}
+
+std::string ServiceTest::wrongCodeFor(const std::string &secret)
+{
+    using namespace std::chrono_literals;
+    // The service takes the codes of the steps around its own time; a step more on either side
+    // covers a step that begins while the test runs.
+    const auto now = std::chrono::system_clock::now();
+    std::vector<std::string> taken;
+    for (const auto offset : {-60s, -30s, 0s, 30s, 60s})
+        taken.push_back(LocalAccountService::totpCode(secret, now + offset));
+    for (const char *candidate : {"000000", "111111", "222222", "333333", "444444", "555555"})
+        if (std::ranges::find(taken, candidate) == taken.end())
+            return candidate;
+    throw std::logic_error("five codes cannot take six candidates");
 }
 
 std::string ServiceTest::newestLink(const std::string &email, LocalAccountService::MailKind kind)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace obralin::testing {
 
@@ -22,6 +23,18 @@ protected:
                        const nlohmann::json &deviceData = nullptr, const std::string &ipAddress = "0.0.0.0");
     Reply attemptSignIn(const std::string &email, const std::string &accountPassword,
                         const nlohmann::json &deviceData = nullptr, const std::string &ipAddress = "0.0.0.0");
+    // A sign-in whose body carries `code` as its "otp_code".
+    Reply attemptSignInWithCode(const std::string &email, const std::string &accountPassword,
+                                const nlohmann::json &code);
+
+    struct TwoFactorKeys {
+        std::string secret; // base32, as an authenticator app takes it
+        std::vector<std::string> recoveryCodes;
+    };
+    // Sets two-factor authentication up and on, which uses up the current one-time code.
+    TwoFactorKeys switchTwoFactorOn(const std::string &token);
+    // Six digits that are none of the one-time codes the service takes for `secret` now.
+    static std::string wrongCodeFor(const std::string &secret);
     // The link of the newest message; fails the test when there is none.
     std::string newestLink(const std::string &email, LocalAccountService::MailKind kind);
 

@@ -113,11 +113,5 @@ TEST_F(TwoFactor, RecoveryCodesAreStoredSaltedAndSlowlyHashed)
     EXPECT_EQ(hashes.size(), codes.size());
 }
 
-TEST_F(TwoFactor, SignInAsksForNoCode)
-{
-    enableWith(beginSetup());
-    EXPECT_EQ(attemptSignIn("otp.user@obralin.hu", password).status, 200);
-}
-
 } // namespace
 } // namespace obralin::testing

@@ -1,5 +1,6 @@
 #include "app_driver.h"
 #include "core/localization/app_localizations.h"
+#include "core/ui/error_banner.h"
 #include "core/ui/transient_message_host.h"
 #include "test_scope.h"
 
@@ -15,11 +16,18 @@ namespace {
 
 const QString password = QStringLiteral("Titkos-jelszo-123");
 
-// The code an authenticator app shows for the secret now.
-QString authenticatorCode(const QString &secret)
+const QString email = QStringLiteral("anna@example.hu");
+
+// The code an authenticator app shows for the secret now, or, as the service takes a code of
+// the next time step too, the one it shows next: a code is taken once, so a sign-in right after
+// the set-up needs the next one.
+QString authenticatorCode(const QString &secret, bool next = false)
 {
+    QStringList arguments{QStringLiteral("--totp"), QStringLiteral("--base32"), secret};
+    if (next)
+        arguments.append({QStringLiteral("--now"), QStringLiteral("now + 30 seconds")});
     QProcess oathtool;
-    oathtool.start(QStringLiteral("oathtool"), {QStringLiteral("--totp"), QStringLiteral("--base32"), secret});
+    oathtool.start(QStringLiteral("oathtool"), arguments);
     if (!oathtool.waitForFinished() || oathtool.exitCode() != 0)
         return {};
     return QString::fromLatin1(oathtool.readAllStandardOutput()).trimmed();
@@ -51,6 +59,56 @@ private:
         return TransientMessageHost::of(app->onScreen<QWidget>("profileContent"))->currentMessage();
     }
 
+    struct TwoFactorKeys
+    {
+        QString secret;
+        QStringList recoveryCodes;
+    };
+
+    // Signs up, signs in and switches two-factor authentication on from the profile.
+    TwoFactorKeys signUpWithTwoFactor()
+    {
+        TwoFactorKeys keys;
+        app->signUp(QStringLiteral("Kiss Anna"), email, password);
+        app->signIn(email, password);
+        app->openProfile();
+        if (switchedOn())
+            return keys;
+
+        app->press("twoFactorSwitch");
+        if (!QTest::qWaitFor([this] { return app->onScreen<QWidget>("twoFactorSetupForm") != nullptr; }, 15000))
+            return keys;
+        keys.secret = app->onScreen<QLabel>("twoFactorSecret")->text();
+        enterCode(authenticatorCode(keys.secret));
+        app->press("twoFactorEnableButton");
+        if (!QTest::qWaitFor([this] { return app->onScreen<QWidget>("recoveryCodesView") != nullptr; }, 15000))
+            return keys;
+        for (QLabel *shown : app->onScreen<QWidget>("recoveryCodes")->findChildren<QLabel *>())
+            keys.recoveryCodes.append(shown->text());
+        return keys;
+    }
+
+    // Signs in with the password and, when asked, the code; true once home shows.
+    bool signInWithCode(const QString &field, const QString &code)
+    {
+        app->type("emailField", email);
+        app->type("passwordField", password);
+        app->press("loginButton");
+        if (!QTest::qWaitFor([this] { return app->onScreen<QWidget>("signInCodeStep") != nullptr; }, 15000))
+            return false;
+        if (field == QLatin1StringView("signInRecoveryCodeField"))
+            app->press("signInCodeSwitchButton");
+        QTest::keyClicks(app->onScreen<QLineEdit>(field), code);
+        app->press("signInCodeButton");
+        return QTest::qWaitFor([this] { return app->location() == QLatin1StringView("/"); }, 15000);
+    }
+
+    void signOutFromHome() const
+    {
+        app->press("homeSignOutButton");
+        QTRY_COMPARE(app->location(), QStringLiteral("/login"));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -74,22 +132,7 @@ private slots:
 
     void onWithAnAuthenticatorCodeAndOffWithARecoveryCode()
     {
-        app->signUp(QStringLiteral("Kiss Anna"), QStringLiteral("anna@example.hu"), password);
-        app->signIn(QStringLiteral("anna@example.hu"), password);
-        app->openProfile();
-        QVERIFY(!switchedOn());
-
-        app->press("twoFactorSwitch");
-        QTRY_VERIFY_WITH_TIMEOUT(app->onScreen<QWidget>("twoFactorSetupForm"), 15000);
-        const QString secret = app->onScreen<QLabel>("twoFactorSecret")->text();
-        const QString code = authenticatorCode(secret);
-        QCOMPARE(code.size(), 6);
-        enterCode(code);
-        app->press("twoFactorEnableButton");
-        QTRY_VERIFY_WITH_TIMEOUT(app->onScreen<QWidget>("recoveryCodesView"), 15000);
-        QStringList recoveryCodes;
-        for (QLabel *shown : app->onScreen<QWidget>("recoveryCodes")->findChildren<QLabel *>())
-            recoveryCodes.append(shown->text());
+        const QStringList recoveryCodes = signUpWithTwoFactor().recoveryCodes;
         QVERIFY(!recoveryCodes.isEmpty());
         QTRY_VERIFY(switchedOn());
         app->press("recoveryCodesDoneButton");
@@ -103,6 +146,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!app->onScreen<QWidget>("twoFactorDisableDialog"), 15000);
         QTRY_VERIFY(!switchedOn());
         QTRY_COMPARE(message(), AppLocalizations::of().t(u"profile.twoFactorDisabled"));
+    }
+
+    // Once two-factor authentication is on, the password alone no longer signs in: the code
+    // of the authenticator app does, and so does each recovery code, once.
+    void signInAsksForTheCode()
+    {
+        const TwoFactorKeys keys = signUpWithTwoFactor();
+        QVERIFY(!keys.secret.isEmpty() && keys.recoveryCodes.size() > 1);
+        app->press("recoveryCodesDoneButton");
+        QTRY_VERIFY(!app->onScreen<QWidget>("twoFactorSetupDialog"));
+        app->press("signOutRow");
+        QTRY_COMPARE(app->location(), QStringLiteral("/login"));
+
+        QVERIFY(signInWithCode("signInOneTimeCodeField", authenticatorCode(keys.secret, true)));
+        signOutFromHome();
+
+        QVERIFY(signInWithCode("signInRecoveryCodeField", keys.recoveryCodes.constFirst()));
+        QTRY_COMPARE(TransientMessageHost::of(app->onScreen<QWidget>("homeGreeting"))->currentMessage(),
+                     AppLocalizations::of().t(u"auth.recoveryCodeUsed"));
+        signOutFromHome();
+
+        QVERIFY(!signInWithCode("signInRecoveryCodeField", keys.recoveryCodes.constFirst()));
+        auto *refusal = app->onScreen<ErrorBanner>("signInCodeError");
+        QTRY_VERIFY(refusal && !refusal->message().isEmpty());
+        QCOMPARE(app->location(), QStringLiteral("/login"));
     }
 };
 

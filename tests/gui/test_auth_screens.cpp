@@ -6,6 +6,7 @@
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
 #include "core/ui/circular_progress.h"
+#include "core/ui/error_banner.h"
 #include "core/ui/transient_message_host.h"
 #include "features/auth/presentation/screens/forgot_password_screen.h"
 #include "features/auth/presentation/screens/login_screen.h"
@@ -20,6 +21,8 @@
 #include <QtTest>
 
 #include <functional>
+
+Q_DECLARE_METATYPE(StubHttpServer::Reply)
 
 namespace {
 
@@ -67,6 +70,14 @@ StubHttpServer::Reply refusal(const QString &detail)
     return StubHttpServer::Reply::json(400, QJsonObject{{QStringLiteral("detail"), detail}});
 }
 
+// The service's refusal of a sign-in that lacks a right two-factor code.
+StubHttpServer::Reply codeRefusal(const QString &reason)
+{
+    return StubHttpServer::Reply::json(
+        401, QJsonObject{{QStringLiteral("detail"), QStringLiteral("Two-factor code needed")},
+                         {QStringLiteral("errors"), QJsonObject{{QStringLiteral("otp_code"), reason}}}});
+}
+
 } // namespace
 
 // The four signed-out screens, built from a registry whose service is scripted, driven
@@ -83,6 +94,22 @@ private:
     {
         QTest::qWait(150);
         QVERIFY(harness->server.requests().isEmpty());
+    }
+
+    // Fills the sign-in form and submits it.
+    LoginScreen *signInAsking()
+    {
+        auto *screen = harness->show<LoginScreen>();
+        type(screen, QStringLiteral("emailField"), QStringLiteral("  anna@example.hu  "));
+        type(screen, QStringLiteral("passwordField"), QStringLiteral(" pass word "));
+        click(screen, QStringLiteral("loginButton"));
+        return screen;
+    }
+
+    static QString errorBannerText(const QWidget *screen)
+    {
+        const auto *banner = part<ErrorBanner>(screen, QStringLiteral("signInCodeError"));
+        return banner->isHidden() ? QString() : banner->message();
     }
 
 private slots:
@@ -231,6 +258,121 @@ private slots:
         QTest::mouseClick(reveal, Qt::LeftButton);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         QVERIFY(part<QWidget>(screen, QStringLiteral("emailFieldReveal"))->isHidden());
+    }
+
+    void codeStepFollowsOnlyARequestForTheCode_data()
+    {
+        QTest::addColumn<StubHttpServer::Reply>("reply");
+        QTest::addColumn<bool>("codeAsked");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("code asked") << codeRefusal(QStringLiteral("Enter your code")) << true << QString();
+        QTest::newRow("wrong password") << StubHttpServer::Reply::json(401, QJsonObject{{"detail", "Wrong password"}})
+                                        << false << QStringLiteral("Wrong password");
+        QTest::newRow("other refusal naming the code")
+            << StubHttpServer::Reply::json(400, QJsonObject{{"detail", "Bad request"}, {"errors", QJsonObject{{"otp_code", "x"}}}})
+            << false << QStringLiteral("Bad request");
+    }
+
+    void codeStepFollowsOnlyARequestForTheCode()
+    {
+        QFETCH(StubHttpServer::Reply, reply);
+        QFETCH(bool, codeAsked);
+        QFETCH(QString, message);
+        harness->server.on("POST", QStringLiteral("/auth/login"), reply);
+        auto *screen = signInAsking();
+
+        auto *codeStep = part(screen, QStringLiteral("signInCodeStep"));
+        QTRY_VERIFY(!part<LoadingButton>(screen, QStringLiteral("loginButton"))->isBusy());
+        QCOMPARE(codeStep->isVisible(), codeAsked);
+        QCOMPARE(harness->messages().currentMessage(), message);
+        if (codeAsked) {
+            QCOMPARE(harness->window.focusWidget(), part(screen, QStringLiteral("signInOneTimeCodeField")));
+            QVERIFY(errorBannerText(screen).isEmpty());
+        }
+    }
+
+    // The code goes with the address and password of the first step; a refused code keeps the
+    // step, and Back returns to the fields as typed.
+    void codeStepSendsTheCodeWithTheSameCredentials()
+    {
+        harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
+        auto *screen = signInAsking();
+        QTRY_VERIFY(part(screen, QStringLiteral("signInCodeStep"))->isVisible());
+
+        harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("That code is wrong")));
+        auto *code = part<QLineEdit>(screen, QStringLiteral("signInOneTimeCodeField"));
+        code->insert(QStringLiteral("123456"));
+        QTest::keyClick(code, Qt::Key_Return);
+
+        QTRY_COMPARE(harness->bodiesSentTo(QStringLiteral("/auth/login")).size(), 2);
+        const QJsonObject body = harness->bodiesSentTo(QStringLiteral("/auth/login")).constLast();
+        QCOMPARE(body.value("email").toString(), QStringLiteral("anna@example.hu"));
+        QCOMPARE(body.value("password").toString(), QStringLiteral(" pass word "));
+        QCOMPARE(body.value("otp_code").toString(), QStringLiteral("123456"));
+        QTRY_COMPARE(errorBannerText(screen), QStringLiteral("That code is wrong"));
+        QVERIFY(part(screen, QStringLiteral("signInCodeStep"))->isVisible());
+        QVERIFY(harness->messages().currentMessage().isEmpty());
+
+        click(screen, QStringLiteral("signInCodeBackButton"));
+        QVERIFY(input(screen, QStringLiteral("passwordField"))->isVisible());
+        QCOMPARE(input(screen, QStringLiteral("emailField"))->text(), QStringLiteral("  anna@example.hu  "));
+        QCOMPARE(input(screen, QStringLiteral("passwordField"))->text(), QStringLiteral(" pass word "));
+        QCOMPARE(harness->window.focusWidget(), input(screen, QStringLiteral("passwordField")));
+    }
+
+    void codeStepRefusesAnIncompleteCodeUnsent_data()
+    {
+        QTest::addColumn<bool>("recovery");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("short one-time code") << false << QStringLiteral("12345") << t("twoFactor.codeRequired");
+        QTest::newRow("blank recovery code") << true << QStringLiteral("   ") << t("auth.recoveryCodeRequired");
+    }
+
+    void codeStepRefusesAnIncompleteCodeUnsent()
+    {
+        QFETCH(bool, recovery);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
+        auto *screen = signInAsking();
+        QTRY_VERIFY(part(screen, QStringLiteral("signInCodeStep"))->isVisible());
+        if (recovery)
+            click(screen, QStringLiteral("signInCodeSwitchButton"));
+
+        QLineEdit *field = part<QLineEdit>(screen, recovery ? QStringLiteral("signInRecoveryCodeField")
+                                                            : QStringLiteral("signInOneTimeCodeField"));
+        QCOMPARE(harness->window.focusWidget(), field);
+        field->insert(code);
+        click(screen, QStringLiteral("signInCodeButton"));
+
+        QCOMPARE(errorBannerText(screen), message);
+        QTest::qWait(150);
+        QCOMPARE(harness->bodiesSentTo(QStringLiteral("/auth/login")).size(), 1);
+    }
+
+    // A recovery code is spent by the sign-in; the user is told how to get new ones.
+    void signInWithARecoveryCodeTellsHowToGetNewOnes()
+    {
+        harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
+        auto *screen = signInAsking();
+        QTRY_VERIFY(part(screen, QStringLiteral("signInCodeStep"))->isVisible());
+        click(screen, QStringLiteral("signInCodeSwitchButton"));
+        QVERIFY(part(screen, QStringLiteral("signInRecoveryCodeField"))->isVisible());
+        QVERIFY(!part(screen, QStringLiteral("signInOneTimeCodeField"))->isVisible());
+
+        harness->server.on("POST", QStringLiteral("/auth/login"),
+                           StubHttpServer::Reply::json(200, QJsonObject{{"access_token", "new-token"}}));
+        harness->server.on("GET", QStringLiteral("/auth/autologin"),
+                           StubHttpServer::Reply::json(200, QJsonObject{{"id", 7}, {"email", "anna@example.hu"}}));
+        part<QLineEdit>(screen, QStringLiteral("signInRecoveryCodeField"))->insert(QStringLiteral("abcd-efgh-ijkl-mnop"));
+        click(screen, QStringLiteral("signInCodeButton"));
+
+        QTRY_COMPARE(harness->messages().currentMessage(), t("auth.recoveryCodeUsed"));
+        QCOMPARE(harness->bodiesSentTo(QStringLiteral("/auth/login")).constLast().value("otp_code").toString(),
+                 QStringLiteral("abcd-efgh-ijkl-mnop"));
     }
 
     void registrationShowsEachMessageUnderItsFieldOnly_data()

@@ -87,6 +87,27 @@ private slots:
                  press(screen, "loginButton");
                  return screen;
              }},
+            {"sign-in-code-refused",
+             [](ScreenHarness &h) -> QWidget * {
+                 const auto refusal = [](const QString &reason) {
+                     return StubHttpServer::Reply::json(
+                         401, QJsonObject{{"detail", reason}, {"errors", QJsonObject{{"otp_code", reason}}}});
+                 };
+                 h.server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("?")));
+                 auto *screen = h.show<LoginScreen>();
+                 screen->findChild<QLineEdit *>("emailFieldInput")->setText("anna@example.hu");
+                 screen->findChild<QLineEdit *>("passwordFieldInput")->setText("abcdefgh");
+                 press(screen, "loginButton");
+                 auto *code = screen->findChild<QLineEdit *>("signInOneTimeCodeField");
+                 if (!QTest::qWaitFor([code] { return code->isVisible(); }))
+                     return nullptr;
+                 h.server.on("POST", QStringLiteral("/auth/login"),
+                             refusal(AppLocalizations::of().t(u"twoFactor.verifyError")));
+                 code->setText(QStringLiteral("123456"));
+                 press(screen, "signInCodeButton");
+                 const auto *error = screen->findChild<QWidget *>("signInCodeError");
+                 return QTest::qWaitFor([error] { return error->isVisible(); }) ? screen : nullptr;
+             }},
             {"registration",
              [](ScreenHarness &h) -> QWidget * {
                  h.router().push(QStringLiteral("/register"));

@@ -4,6 +4,7 @@
 #include "await_failure.h"
 #include "await_task.h"
 #include "client_fixture.h"
+#include "test_scope.h"
 #include "tls_stub_http_server.h"
 
 #include <QtTest>
@@ -116,6 +117,19 @@ private slots:
         awaitTask(clientOf(fixture->server.url(), patient, std::nullopt, deviceData)->get("/auth/autologin"));
 
         QCOMPARE(deviceHeadersOf(fixture->server.requests().first()), headers);
+    }
+
+    // The service words its messages in the language of the interface, which may change at any time.
+    void sendsTheLanguageInForce()
+    {
+        fixture->server.on("GET", "/auth/me", Reply::json(200, QJsonObject{}));
+        const std::unique_ptr<ApiClient> client = clientOf(fixture->server.url());
+
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("hu")}) {
+            useCatalogue(language);
+            awaitTask(client->get("/auth/me"));
+            QCOMPARE(fixture->server.requests().constLast().header("Accept-Language"), language.toLatin1());
+        }
     }
 
     void sendsMethodPathAndJsonBody_data()

@@ -1,5 +1,6 @@
 #include "core/network/api_exception.h"
 #include "core/network/api_messages.h"
+#include "test_scope.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,6 +16,11 @@ class TestApiException : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        useCatalogue(QStringLiteral("hu"));
+    }
+
     void mapsTransportFailures_data()
     {
         QTest::addColumn<Kind>("kind");
@@ -35,13 +41,13 @@ private slots:
 
         // Transport problems have fixed texts and no status, whatever the reply says.
         const ApiReply ignored{503, {}, QJsonObject{{"detail", "ignored"}}};
-        row("connection time-out", Kind::ConnectionTimeout, ignored, ApiMessages::timeout);
-        row("send time-out", Kind::SendTimeout, std::nullopt, ApiMessages::timeout);
-        row("receive time-out", Kind::ReceiveTimeout, std::nullopt, ApiMessages::timeout);
-        row("rejected certificate", Kind::BadCertificate, std::nullopt, ApiMessages::badCertificate);
-        row("cancelled", Kind::Cancelled, std::nullopt, ApiMessages::cancelled);
-        row("connection failed", Kind::ConnectionFailed, std::nullopt, ApiMessages::connectionFailed);
-        row("other, no reply", Kind::Other, std::nullopt, ApiMessages::unknownError);
+        row("connection time-out", Kind::ConnectionTimeout, ignored, ApiMessages::timeout());
+        row("send time-out", Kind::SendTimeout, std::nullopt, ApiMessages::timeout());
+        row("receive time-out", Kind::ReceiveTimeout, std::nullopt, ApiMessages::timeout());
+        row("rejected certificate", Kind::BadCertificate, std::nullopt, ApiMessages::badCertificate());
+        row("cancelled", Kind::Cancelled, std::nullopt, ApiMessages::cancelled());
+        row("connection failed", Kind::ConnectionFailed, std::nullopt, ApiMessages::connectionFailed());
+        row("other, no reply", Kind::Other, std::nullopt, ApiMessages::unknownError());
         row("other with a reply", Kind::Other, ApiReply{400, {}, QJsonObject{{"detail", "Rossz kérés"}}}, "Rossz kérés", 400);
 
         badStatus("detail text", 409, QJsonObject{{"detail", "Ez az e-mail cím már foglalt."}, {"message", "no"}},
@@ -60,18 +66,18 @@ private slots:
         badStatus("message as number", 400, QJsonObject{{"detail", QJsonValue()}, {"message", 42}}, "42");
         badStatus("null message falls to error", 400, QJsonObject{{"message", QJsonValue()}, {"error", "Hiba"}}, "Hiba");
         badStatus("error as boolean", 400, QJsonObject{{"error", true}}, "true");
-        badStatus("nothing usable", 400, QJsonObject{{"status", "failed"}}, ApiMessages::unknownError);
-        badStatus("list body", 400, QJsonArray{QJsonObject{{"detail", "x"}}}, ApiMessages::unknownError);
-        badStatus("plain text body", 500, "Internal Server Error", ApiMessages::unknownError);
-        badStatus("no body", 503, "", ApiMessages::unknownError);
+        badStatus("nothing usable", 400, QJsonObject{{"status", "failed"}}, ApiMessages::unknownError());
+        badStatus("list body", 400, QJsonArray{QJsonObject{{"detail", "x"}}}, ApiMessages::unknownError());
+        badStatus("plain text body", 500, "Internal Server Error", ApiMessages::unknownError());
+        badStatus("no body", 503, "", ApiMessages::unknownError());
 
-        badStatus("401 without a body", 401, "", ApiMessages::wrongCredentials);
-        badStatus("401 with an empty object", 401, QJsonObject{}, ApiMessages::wrongCredentials);
+        badStatus("401 without a body", 401, "", ApiMessages::wrongCredentials());
+        badStatus("401 with an empty object", 401, QJsonObject{}, ApiMessages::wrongCredentials());
         badStatus("401 with detail", 401, QJsonObject{{"detail", "Lejárt munkamenet."}}, "Lejárt munkamenet.");
-        badStatus("401 whose detail is the fallback text", 401, QJsonObject{{"detail", ApiMessages::unknownError}},
-                  ApiMessages::wrongCredentials);
+        badStatus("401 whose detail is the fallback text", 401, QJsonObject{{"detail", ApiMessages::unknownError()}},
+                  ApiMessages::wrongCredentials());
         badStatus("401 with empty detail", 401, QJsonObject{{"detail", ""}}, "");
-        badStatus("403 without a body", 403, "", ApiMessages::unknownError);
+        badStatus("403 without a body", 403, "", ApiMessages::unknownError());
 
         badStatus("field errors", 422,
                   QJsonObject{{"detail", "Érvénytelen adatok."},
@@ -82,7 +88,7 @@ private slots:
                   "Érvénytelen adatok.",
                   FieldErrors{{"password", "túl rövid, nincs benne szám"}, {"email", "foglalt"}, {"age", "5"}, {"nick", "null"}});
         badStatus("field errors of a nameless failure", 400, QJsonObject{{"errors", QJsonObject{{"email", "foglalt"}}}},
-                  ApiMessages::unknownError, FieldErrors{{"email", "foglalt"}});
+                  ApiMessages::unknownError(), FieldErrors{{"email", "foglalt"}});
         badStatus("errors that are not an object", 400, QJsonObject{{"detail", "x"}, {"errors", QJsonArray{"a"}}}, "x");
     }
 
@@ -99,6 +105,45 @@ private slots:
         QCOMPARE(exception.message(), message);
         QCOMPARE(exception.statusCode(), statusCode);
         QCOMPARE(exception.errors(), errors);
+    }
+
+    // The Hungarian texts are fixed; the English ones follow the English interface.
+    void speaksTheLanguageInForce_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("hu time-out") << "hu" << Kind::ReceiveTimeout << 0 << "Időtúllépés. Ellenőrizd a kapcsolatot.";
+        QTest::newRow("hu certificate") << "hu" << Kind::BadCertificate << 0 << "Érvénytelen szervertanúsítvány.";
+        QTest::newRow("hu cancelled") << "hu" << Kind::Cancelled << 0 << "A kérés megszakadt.";
+        QTest::newRow("hu unreachable") << "hu" << Kind::ConnectionFailed << 0 << "Nem sikerült elérni a szervert.";
+        QTest::newRow("hu unknown") << "hu" << Kind::BadStatus << 500 << "Ismeretlen hiba történt.";
+        QTest::newRow("hu rejected sign-in") << "hu" << Kind::BadStatus << 401 << "Hibás email vagy jelszó.";
+        QTest::newRow("en time-out") << "en" << Kind::ConnectionTimeout << 0 << "Timed out. Check your connection.";
+        QTest::newRow("en certificate") << "en" << Kind::BadCertificate << 0 << "Invalid server certificate.";
+        QTest::newRow("en cancelled") << "en" << Kind::Cancelled << 0 << "The request was cancelled.";
+        QTest::newRow("en unreachable") << "en" << Kind::ConnectionFailed << 0 << "Could not reach the server.";
+        QTest::newRow("en unknown") << "en" << Kind::BadStatus << 500 << "An unknown error occurred.";
+        QTest::newRow("en rejected sign-in") << "en" << Kind::BadStatus << 401 << "Wrong e-mail or password.";
+    }
+
+    void speaksTheLanguageInForce()
+    {
+        QFETCH(QString, language);
+        QFETCH(Kind, kind);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        useCatalogue(language);
+        const std::optional<ApiReply> reply = status ? std::optional(ApiReply{status, {}, QString()}) : std::nullopt;
+
+        QCOMPARE(ApiException::fromTransportError(TransportError(kind, "failed", reply)).message(), message);
+    }
+
+    void cleanup()
+    {
+        useCatalogue(QStringLiteral("hu"));
     }
 
     // Screens show an ApiException's own words, and their own text for anything else.

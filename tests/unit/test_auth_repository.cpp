@@ -7,6 +7,7 @@
 #include "await_failure.h"
 #include "await_task.h"
 #include "client_fixture.h"
+#include "test_scope.h"
 #include "tls_stub_http_server.h"
 
 #include <QProcess>
@@ -103,6 +104,8 @@ QCoro::Task<> perform(AuthRepository &repository, QString operation)
 {
     if (operation == "login")
         co_await repository.login("anna@obralin.hu", " titok 123 ");
+    else if (operation == "loginWithCode")
+        co_await repository.login("anna@obralin.hu", " titok 123 ", "123456");
     else if (operation == "register")
         co_await repository.registerAccount("anna@obralin.hu", "Kiss Anna", " titok 123 ");
     else if (operation == "forgotPassword")
@@ -139,6 +142,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { useCatalogue(QStringLiteral("hu")); }
+
     void init()
     {
         fixture = std::make_unique<ClientFixture>(signedInEntries());
@@ -171,6 +176,9 @@ private slots:
 
         QTest::newRow("sign-in") << "login" << device << QByteArray("POST /auth/login")
                                  << withDevice(signIn, devicePayload) << QByteArray();
+        QTest::newRow("sign-in with a code") << "loginWithCode" << device << QByteArray("POST /auth/login")
+                                             << withDevice(signIn + R"(,"otp_code":"123456")", devicePayload)
+                                             << QByteArray();
         QTest::newRow("sign-in without device facts") << "login" << DeviceData() << QByteArray("POST /auth/login")
                                                       << withDevice(signIn, nullDevicePayload) << QByteArray();
         QTest::newRow("registration") << "register" << device << QByteArray("POST /auth/register")
@@ -289,14 +297,14 @@ private slots:
         QTest::addColumn<std::optional<int>>("statusCode");
 
         const Reply unused = Reply::json(200, QJsonObject{});
-        QTest::newRow("401 without a body") << "stub" << Reply::text(401, "") << ApiMessages::wrongCredentials
+        QTest::newRow("401 without a body") << "stub" << Reply::text(401, "") << ApiMessages::wrongCredentials()
                                             << std::optional(401);
         QTest::newRow("401 with detail") << "stub" << Reply::json(401, QJsonObject{{"detail", "Hibás adatok."}})
                                          << "Hibás adatok." << std::optional(401);
         QTest::newRow("403 unconfirmed") << "stub" << Reply::json(403, QJsonObject{{"detail", "Erősítsd meg a címed."}})
                                          << "Erősítsd meg a címed." << std::optional(403);
-        QTest::newRow("500") << "stub" << Reply::text(500, "boom") << ApiMessages::unknownError << std::optional(500);
-        QTest::newRow("hanging server") << "stub" << Reply::hang() << ApiMessages::timeout << std::optional<int>();
+        QTest::newRow("500") << "stub" << Reply::text(500, "boom") << ApiMessages::unknownError() << std::optional(500);
+        QTest::newRow("hanging server") << "stub" << Reply::hang() << ApiMessages::timeout() << std::optional<int>();
         QTest::newRow("refused port") << "closed port" << unused << "Nem sikerült elérni a szervert."
                                       << std::optional<int>();
         QTest::newRow("untrusted certificate") << "untrusted TLS" << unused << "Érvénytelen szervertanúsítvány."
@@ -324,6 +332,36 @@ private slots:
         QCOMPARE(failure->statusCode(), statusCode);
         QCOMPARE(fixture->store->entries, signedInEntries());
         QCOMPARE(requestLines().size(), peer == "stub" ? 1 : 0);
+    }
+
+    // Only a refused sign-in that names the code asks for one: a wrong current code elsewhere is a 400.
+    void recognisesTheRequestForASignInCode_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<std::optional<QString>>("refusal");
+
+        const QJsonObject asked{{"detail", "Kód szükséges."}, {"errors", QJsonObject{{"otp_code", "Írd be a kódot."}}}};
+        QTest::newRow("code asked") << 401 << asked << std::optional<QString>("Írd be a kódot.");
+        QTest::newRow("wrong password") << 401 << QJsonObject{{"detail", "Hibás email vagy jelszó."}}
+                                        << std::optional<QString>();
+        QTest::newRow("another field") << 401 << QJsonObject{{"errors", QJsonObject{{"email", "x"}}}}
+                                       << std::optional<QString>();
+        QTest::newRow("not a sign-in refusal") << 400 << asked << std::optional<QString>();
+    }
+
+    void recognisesTheRequestForASignInCode()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, body);
+        QFETCH(std::optional<QString>, refusal);
+        fixture->server.on("POST", "/auth/login", Reply::json(status, body));
+
+        const std::optional<ApiException> failure =
+            awaitFailure<ApiException>(repository->login("anna@obralin.hu", "titok123"));
+
+        QVERIFY(failure);
+        QCOMPARE(signInCodeRefusal(*failure), refusal);
     }
 
     void authorisedCallsOnlyA401EndsTheSession_data()

@@ -101,6 +101,13 @@ const AppLocalizations &AppLocalizations::of()
     return *catalogueInForce;
 }
 
+std::optional<QString> AppLocalizations::languageInForce()
+{
+    if (!catalogueInForce)
+        return std::nullopt;
+    return catalogueInForce->languageCode();
+}
+
 void AppLocalizations::setCurrent(std::shared_ptr<const AppLocalizations> catalogue)
 {
     catalogueInForce = std::move(catalogue);

@@ -42,6 +42,8 @@ public:
     // The catalogue in force. Asking before one was put in force is a programming error and
     // throws std::logic_error.
     static const AppLocalizations &of();
+    // The language of the catalogue in force; none before one was put in force.
+    static std::optional<QString> languageInForce();
     // Puts a catalogue in force and tells every widget through a QEvent::LanguageChange, the
     // same event Qt sends for its own translators.
     static void setCurrent(std::shared_ptr<const AppLocalizations> catalogue);

@@ -1,6 +1,7 @@
 #include "core/network/api_client.h"
 
 #include "app_config.h"
+#include "core/localization/app_localizations.h"
 #include "core/network/reply_watchdog.h"
 #include "core/network/transport_error.h"
 
@@ -160,6 +161,9 @@ QNetworkRequest ApiClient::networkRequest(const ApiRequest &request) const
     for (const auto &[name, value] : m_deviceHeaders)
         outgoing.setRawHeader(name, value);
     outgoing.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    // The service words its messages in the language the user reads.
+    if (const std::optional<QString> language = AppLocalizations::languageInForce())
+        outgoing.setRawHeader(QByteArrayLiteral("Accept-Language"), language->toLatin1());
     if (m_tlsConfiguration)
         outgoing.setSslConfiguration(*m_tlsConfiguration);
     return outgoing;

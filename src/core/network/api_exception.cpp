@@ -33,7 +33,7 @@ QString messageOf(const QJsonObject &body)
     if (detail.isArray() && !detail.toArray().isEmpty())
         return joined(detail.toArray(), QStringLiteral("\n"), problemText);
     const QJsonValue stated = JsonFields::first(body, {u"message", u"error"});
-    return stated.isUndefined() ? ApiMessages::unknownError : JsonFields::textForm(stated);
+    return stated.isUndefined() ? ApiMessages::unknownError() : JsonFields::textForm(stated);
 }
 
 std::optional<QMap<QString, QString>> fieldErrorsOf(const QJsonObject &body)
@@ -67,13 +67,13 @@ ApiException ApiException::fromTransportError(const TransportError &error)
     case Kind::ConnectionTimeout:
     case Kind::SendTimeout:
     case Kind::ReceiveTimeout:
-        return ApiException(ApiMessages::timeout);
+        return ApiException(ApiMessages::timeout());
     case Kind::BadCertificate:
-        return ApiException(ApiMessages::badCertificate);
+        return ApiException(ApiMessages::badCertificate());
     case Kind::Cancelled:
-        return ApiException(ApiMessages::cancelled);
+        return ApiException(ApiMessages::cancelled());
     case Kind::ConnectionFailed:
-        return ApiException(ApiMessages::connectionFailed);
+        return ApiException(ApiMessages::connectionFailed());
     case Kind::BadStatus:
     case Kind::Other:
         break;
@@ -84,15 +84,16 @@ ApiException ApiException::fromTransportError(const TransportError &error)
 ApiException ApiException::fromReply(const std::optional<ApiReply> &reply)
 {
     const std::optional<int> statusCode = reply ? std::optional(reply->statusCode) : std::nullopt;
-    QString message = ApiMessages::unknownError;
+    const QString unknownError = ApiMessages::unknownError();
+    QString message = unknownError;
     std::optional<QMap<QString, QString>> errors;
     if (reply && reply->body.isObject()) {
         message = messageOf(reply->body.toObject());
         errors = fieldErrorsOf(reply->body.toObject());
     }
     // A 401 that does not say why is taken for a rejected sign-in.
-    if (statusCode == 401 && message == ApiMessages::unknownError)
-        message = ApiMessages::wrongCredentials;
+    if (statusCode == 401 && message == unknownError)
+        message = ApiMessages::wrongCredentials();
     return ApiException(std::move(message), statusCode, std::move(errors));
 }
 

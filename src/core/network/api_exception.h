@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 // The one error the repositories throw for a failed exchange with the account service. Screens
-// show `message` as it stands: a fixed Hungarian text for transport problems, else the
+// show `message` as it stands: a text of the catalogue in force for transport problems, else the
 // service's own text.
 class ApiException : public std::runtime_error
 {

@@ -2,18 +2,18 @@
 
 #include <QString>
 
-// The fixed Hungarian texts shown for failed exchanges with the account service. They are
-// not translated: the screens show them as they stand.
+// The texts shown for failed exchanges with the account service that the service did not word
+// itself, from the catalogue in force. The Hungarian ones are fixed texts that must not change.
 namespace ApiMessages {
 
-inline const QString timeout = QStringLiteral("Időtúllépés. Ellenőrizd a kapcsolatot.");
-inline const QString badCertificate = QStringLiteral("Érvénytelen szervertanúsítvány.");
-inline const QString cancelled = QStringLiteral("A kérés megszakadt.");
-inline const QString connectionFailed = QStringLiteral("Nem sikerült elérni a szervert.");
+QString timeout();
+QString badCertificate();
+QString cancelled();
+QString connectionFailed();
 
 // When a reply says nothing usable about what went wrong.
-inline const QString unknownError = QStringLiteral("Ismeretlen hiba történt.");
+QString unknownError();
 // The same for a 401, which only a rejected sign-in can meet without a message of its own.
-inline const QString wrongCredentials = QStringLiteral("Hibás email vagy jelszó.");
+QString wrongCredentials();
 
 } // namespace ApiMessages

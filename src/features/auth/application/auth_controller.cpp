@@ -18,10 +18,10 @@ AuthController::AuthController(AppScope &scope, QObject *parent)
     QTimer::singleShot(0, this, [this] { loadSession(); });
 }
 
-QCoro::Task<> AuthController::login(QString email, QString password)
+QCoro::Task<> AuthController::login(QString email, QString password, std::optional<QString> oneTimeCode)
 {
     QPointer<AuthController> self(this);
-    User user = co_await repository().login(std::move(email), std::move(password));
+    User user = co_await repository().login(std::move(email), std::move(password), std::move(oneTimeCode));
     if (self)
         setState(AuthState::authenticated(std::move(user)));
 }

@@ -5,6 +5,9 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QString>
+
+#include <optional>
 
 class AuthRepository;
 
@@ -25,7 +28,7 @@ public:
     const AuthState &state() const { return m_state; }
 
     // Throws what the repository throws; the state then stays as it was.
-    QCoro::Task<> login(QString email, QString password);
+    QCoro::Task<> login(QString email, QString password, std::optional<QString> oneTimeCode = std::nullopt);
     // Leaves the state alone either way: a new account signs in separately.
     QCoro::Task<> registerAccount(QString email, QString fullName, QString password);
     QCoro::Task<> logout();

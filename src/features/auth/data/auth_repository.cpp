@@ -3,6 +3,7 @@
 #include "core/device/device_info_service.h"
 #include "core/device/network_info_service.h"
 #include "core/network/api_client.h"
+#include "core/network/api_exception.h"
 #include "core/network/format_error.h"
 #include "core/network/guarded_exchange.h"
 #include "core/network/json_fields.h"
@@ -38,7 +39,17 @@ JsonBody devicePayloadOf(const DeviceData &device)
     return payload;
 }
 
+// The member of a sign-in that carries the code, and of a refusal that speaks of it.
+const QString oneTimeCodeField = QStringLiteral("otp_code");
+
 } // namespace
+
+std::optional<QString> signInCodeRefusal(const ApiException &failure)
+{
+    if (failure.statusCode() != 401 || !failure.errors() || !failure.errors()->contains(oneTimeCodeField))
+        return std::nullopt;
+    return failure.errors()->value(oneTimeCodeField);
+}
 
 const Provider<TokenStorage> tokenStorageProvider("tokenStorageProvider", [](AppScope &scope) {
     return std::make_unique<TokenStorage>(scope.read(secureStoreProvider));
@@ -63,14 +74,16 @@ AuthRepository::AuthRepository(ApiClient &client, TokenStorage &storage, DeviceD
 {
 }
 
-QCoro::Task<User> AuthRepository::login(QString email, QString password)
+QCoro::Task<User> AuthRepository::login(QString email, QString password, std::optional<QString> oneTimeCode)
 {
-    const JsonBody body{
+    JsonBody body{
         {QStringLiteral("email"), email},
         {QStringLiteral("password"), password},
-        {QStringLiteral("device_data"), devicePayloadOf(m_device)},
-        {QStringLiteral("ip_address"), m_ipAddress},
     };
+    if (oneTimeCode)
+        body.append({oneTimeCodeField, *oneTimeCode});
+    body.append({QStringLiteral("device_data"), devicePayloadOf(m_device)});
+    body.append({QStringLiteral("ip_address"), m_ipAddress});
     const QJsonValue reply =
         co_await guardedExchange(m_client.post(QStringLiteral("/auth/login"), body, ApiRequest::anonymous()));
     const std::optional<QString> token = JsonFields::text(reply.toObject(), {u"access_token", u"accessToken"});

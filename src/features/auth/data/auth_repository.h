@@ -12,6 +12,7 @@
 #include <optional>
 
 class ApiClient;
+class ApiException;
 class TokenStorage;
 
 // Sign-in, registration, password reset, the signed-in user and the restore of a stored
@@ -29,8 +30,9 @@ public:
                    Clock clock = &QDateTime::currentDateTimeUtc);
 
     // Stores the token and the user. When the user cannot be fetched after the token was
-    // issued, a provisional one is made from the address given.
-    QCoro::Task<User> login(QString email, QString password);
+    // issued, a provisional one is made from the address given. An account with two-factor
+    // authentication also needs a one-time or recovery code; see signInCodeRefusal().
+    QCoro::Task<User> login(QString email, QString password, std::optional<QString> oneTimeCode = std::nullopt);
     // Stores nothing: a new account confirms its address before it signs in.
     QCoro::Task<User> registerAccount(QString email, QString fullName, QString password);
     QCoro::Task<> forgotPassword(QString email);
@@ -55,6 +57,10 @@ private:
     QString m_ipAddress;
     Clock m_clock;
 };
+
+// The service's word on the one-time code of a sign-in it refused because the account needs a
+// right code; none for any other failure.
+std::optional<QString> signInCodeRefusal(const ApiException &failure);
 
 extern const Provider<TokenStorage> tokenStorageProvider;
 extern const Provider<ApiClient> apiClientProvider;

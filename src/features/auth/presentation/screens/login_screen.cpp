@@ -1,15 +1,20 @@
 #include "features/auth/presentation/screens/login_screen.h"
 
 #include "core/localization/app_localizations.h"
+#include "core/network/api_exception.h"
 #include "core/router/app_router.h"
 #include "core/ui/form_button.h"
 #include "core/ui/form_submission.h"
 #include "core/ui/prompt_line.h"
 #include "core/utils/validators.h"
+#include "core/ui/code_field.h"
 #include "features/auth/application/auth_controller.h"
+#include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
 #include "features/auth/presentation/widgets/loading_button.h"
+#include "features/auth/presentation/widgets/sign_in_code_step.h"
 
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,6 +34,9 @@ LoginScreen::LoginScreen(AppScope &scope, QWidget *parent)
     , m_forgotPassword(new FormButton(QStringLiteral("forgotPasswordButton"), FormButton::Look::Text))
     , m_login(new LoadingButton(QStringLiteral("loginButton")))
     , m_register(new PromptLine(QStringLiteral("registerButton")))
+    , m_credentials(new QWidget)
+    , m_codeStep(new SignInCodeStep([this](QString code) { return signInWithCode(std::move(code)); }))
+    , m_steps(new QStackedWidget)
 {
     setObjectName(QStringLiteral("loginScreen"));
 
@@ -38,8 +46,7 @@ LoginScreen::LoginScreen(AppScope &scope, QWidget *parent)
     m_password->setSecret(true);
     m_password->setValidator([](const QString &value) { return Validators::password(value); });
 
-    auto *form = new QWidget;
-    auto *column = new QVBoxLayout(form);
+    auto *column = new QVBoxLayout(m_credentials);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_email);
@@ -51,7 +58,9 @@ LoginScreen::LoginScreen(AppScope &scope, QWidget *parent)
     column->addWidget(m_login);
     column->addSpacing(footGap);
     column->addWidget(m_register);
-    setBody(form);
+    m_steps->addWidget(m_credentials);
+    m_steps->addWidget(m_codeStep);
+    setBody(m_steps);
 
     AppRouter &router = scope.read(routerProvider);
     // Both open on top of the sign-in screen, which stays beneath them.
@@ -61,6 +70,7 @@ LoginScreen::LoginScreen(AppScope &scope, QWidget *parent)
             [&router] { router.push(QStringLiteral("/register")); });
     connect(m_password, &AuthTextField::submitted, this, &LoginScreen::submit);
     connect(m_login, &QPushButton::clicked, this, &LoginScreen::submit);
+    connect(m_codeStep, &SignInCodeStep::backRequested, this, &LoginScreen::showCredentials);
     retranslate();
 }
 
@@ -71,10 +81,50 @@ QCoro::Task<> LoginScreen::submit()
     AuthController &auth = m_scope.read(authControllerProvider);
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text();
+    // A request for the code is the next step, not a failure to show.
+    bool codeAsked = false;
     // GCC 12 destroys a closure built inside a co_await expression twice; build the task first.
     QCoro::Task<bool> submission =
-        submitWhileBusy(this, m_login->busySwitch(), [&auth, email, password] { return auth.login(email, password); });
-    co_await submission;
+        submitWhileBusy(this, m_login->busySwitch(), [&auth, email, password, &codeAsked]() -> QCoro::Task<> {
+            try {
+                co_await auth.login(email, password);
+            } catch (const ApiException &failure) {
+                if (!signInCodeRefusal(failure))
+                    throw;
+                codeAsked = true;
+            }
+        });
+    if (co_await std::move(submission) && codeAsked)
+        showCodeStep();
+}
+
+QCoro::Task<> LoginScreen::signInWithCode(QString code)
+{
+    AuthController &auth = m_scope.read(authControllerProvider);
+    // Read now: the screen may be gone by the time the service answers.
+    const QString email = m_email->text().trimmed();
+    const QString password = m_password->text();
+    try {
+        co_await auth.login(email, password, std::move(code));
+    } catch (const ApiException &failure) {
+        // The refusal shows under the code field in the service's words on the code.
+        if (const std::optional<QString> refusal = signInCodeRefusal(failure))
+            throw ApiException(*refusal, failure.statusCode(), failure.errors());
+        throw;
+    }
+}
+
+void LoginScreen::showCodeStep()
+{
+    m_codeStep->restart();
+    m_steps->setCurrentWidget(m_codeStep);
+    m_codeStep->activeField()->setFocus();
+}
+
+void LoginScreen::showCredentials()
+{
+    m_steps->setCurrentWidget(m_credentials);
+    m_password->setFocus();
 }
 
 void LoginScreen::retranslate()

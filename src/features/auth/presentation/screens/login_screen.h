@@ -9,9 +9,13 @@ class AuthTextField;
 class FormButton;
 class LoadingButton;
 class PromptLine;
+class QStackedWidget;
+class SignInCodeStep;
 
-// The screen of "/login": e-mail and password, handed to AuthController::login. It does not
-// navigate on success; the router leaves it once the user is signed in.
+// The screen of "/login": e-mail and password, handed to AuthController::login. When the
+// account asks for a two-factor code, a second step takes the form's place and sends the code
+// with the same address and password. It does not navigate on success; the router leaves it
+// once the user is signed in.
 class LoginScreen : public AuthShell
 {
     Q_OBJECT
@@ -27,6 +31,9 @@ protected:
     void retranslate() override;
 
 private:
+    QCoro::Task<> signInWithCode(QString code);
+    void showCodeStep();
+    void showCredentials();
 
     AppScope &m_scope;
     AuthTextField *m_email;
@@ -34,4 +41,7 @@ private:
     FormButton *m_forgotPassword;
     LoadingButton *m_login;
     PromptLine *m_register;
+    QWidget *m_credentials;
+    SignInCodeStep *m_codeStep;
+    QStackedWidget *m_steps;
 };

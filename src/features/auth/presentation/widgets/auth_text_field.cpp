@@ -38,6 +38,8 @@ AuthTextField::AuthTextField(const QString &name, Icon icon, QWidget *parent)
     ThemeProperties::setTextStyle(m_label, TextStyle::LabelLarge);
     m_label->setStyleSheet(QStringLiteral("font-weight: 600;"));
     m_label->setBuddy(m_input);
+    // Focusing the field focuses its line edit.
+    setFocusProxy(m_input);
 
     ThemeProperties::setTextStyle(m_input, TextStyle::BodyLarge);
 

@@ -43,6 +43,61 @@ private slots:
         QCOMPARE(pulse->state(), QAbstractAnimation::Running);
     }
 
+    // A minimised window gets no hide event: its change of state rests the clocks all the same.
+    void clocksRestWhileTheWindowIsMinimised()
+    {
+        QWidget window;
+        auto *splash = new SplashScreen(&window);
+        window.resize(400, 600);
+        splash->resize(window.size());
+        window.show();
+        QVariantAnimation *pulse = clock(*splash, "pulse");
+        auto *spinner = splash->findChild<CircularProgress *>();
+        QCOMPARE(pulse->state(), QAbstractAnimation::Running);
+
+        window.showMinimized();
+        QTRY_COMPARE(pulse->state(), QAbstractAnimation::Paused);
+        QCOMPARE(clock(*splash, "intro")->state(), QAbstractAnimation::Paused);
+        QVERIFY(!spinner->isSpinning());
+
+        window.showNormal();
+        QTRY_COMPARE(pulse->state(), QAbstractAnimation::Running);
+        QVERIFY(spinner->isSpinning());
+    }
+
+    void aSplashTakingAnothersPlaceCarriesOnFromIt_data()
+    {
+        QTest::addColumn<int>("shownFor");
+        QTest::addColumn<bool>("entranceOver");
+
+        QTest::newRow("during the entrance") << 200 << false;
+        QTest::newRow("after the entrance") << 900 << true;
+    }
+
+    void aSplashTakingAnothersPlaceCarriesOnFromIt()
+    {
+        QFETCH(int, shownFor);
+        QFETCH(bool, entranceOver);
+
+        SplashScreen first;
+        first.resize(400, 600);
+        first.show();
+        QTest::qWait(shownFor);
+        SplashScreen second;
+        second.resize(first.size());
+        second.show();
+        second.continueFrom(first);
+
+        for (const char *name : {"intro", "pulse"}) {
+            QCOMPARE(clock(second, name)->state(), clock(first, name)->state());
+            QVERIFY2(std::abs(clock(second, name)->currentTime() - clock(first, name)->currentTime()) < 50, name);
+        }
+        QCOMPARE(clock(second, "intro")->state() == QAbstractAnimation::Stopped, entranceOver);
+        const auto columnOf = [](const SplashScreen &splash) { return splash.findChild<BrandLogo *>()->parentWidget(); };
+        QVERIFY(std::abs(columnOf(second)->y() - columnOf(first)->y()) <= 2);
+        QVERIFY(std::abs(second.findChild<BrandLogo *>()->scale() - first.findChild<BrandLogo *>()->scale()) < 0.01);
+    }
+
     void entranceEndsCentredAndThePulseStaysInItsRange()
     {
         SplashScreen splash;

@@ -1,5 +1,6 @@
 #include "core/router/splash_screen.h"
 
+#include "core/theme/text_styles.h"
 #include "core/theme/theme_properties.h"
 #include "core/ui/brand_logo.h"
 #include "core/ui/circular_progress.h"
@@ -8,6 +9,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -56,6 +58,8 @@ SplashScreen::SplashScreen(QWidget *parent)
     auto *word = new QLabel(BrandLogo::word(), m_column);
     word->setObjectName(QStringLiteral("brandWord"));
     ThemeProperties::setTextStyle(word, TextStyle::TitleLarge);
+    // Also set directly: a launch window shows the splash before any stylesheet is in force.
+    word->setFont(TextStyles::font(TextStyle::TitleLarge));
     auto *spinner = new CircularProgress(spinnerDiameter, spinnerStroke, BrandLogo::color(), m_column);
     spinner->setObjectName(QStringLiteral("splashProgress"));
 
@@ -79,8 +83,6 @@ SplashScreen::SplashScreen(QWidget *parent)
     connect(&m_intro, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         applyIntro(value.toReal());
     });
-    // Drawing through the effect costs on every frame; at full opacity it is not needed.
-    connect(&m_intro, &QVariantAnimation::finished, m_fade, [this] { m_fade->setEnabled(false); });
 
     m_pulse.setObjectName(QStringLiteral("pulse"));
     m_pulse.setDuration(2 * pulseMilliseconds);
@@ -96,11 +98,83 @@ SplashScreen::SplashScreen(QWidget *parent)
     applyPulse(0.0);
 }
 
+void SplashScreen::continueFrom(const SplashScreen &previous)
+{
+    // A pulse that never ran has not been shown yet; a stopped entrance has ended.
+    if (previous.m_pulse.state() == QAbstractAnimation::Stopped)
+        return;
+    if (m_pulse.state() == QAbstractAnimation::Stopped) {
+        m_intro.start();
+        m_pulse.start();
+    }
+    const bool introEnded = previous.m_intro.state() == QAbstractAnimation::Stopped;
+    m_intro.setCurrentTime(introEnded ? m_intro.duration() : previous.m_intro.currentTime());
+    m_pulse.setCurrentTime(previous.m_pulse.currentTime());
+    updateClocks();
+}
+
 void SplashScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The clocks start when the screen is first shown and rest while it is hidden. The pulse
-    // never ends, so a stopped pulse has not started yet.
+    watchWindow();
+    updateClocks();
+}
+
+void SplashScreen::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    updateClocks();
+}
+
+bool SplashScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // A minimised or unmapped window sends no hide event, only a change of state or of
+    // exposure; the exposure is already updated when its event is filtered.
+    if (watched == m_window && event->type() == QEvent::Expose) {
+        m_exposureReported = true;
+        m_exposed = m_window->isExposed();
+        updateClocks();
+    } else if (watched == m_topLevel && event->type() == QEvent::WindowStateChange) {
+        updateClocks();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SplashScreen::watchWindow()
+{
+    QWidget *topLevel = window();
+    if (topLevel != m_topLevel) {
+        if (m_topLevel)
+            m_topLevel->removeEventFilter(this);
+        m_topLevel = topLevel;
+        if (topLevel != this)
+            topLevel->installEventFilter(this);
+    }
+    QWindow *window = topLevel->windowHandle();
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    m_exposureReported = false;
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+void SplashScreen::updateClocks()
+{
+    const bool onScreen = isVisible() && !window()->isMinimized() && (!m_exposureReported || m_exposed);
+    // The spinner rests with the column.
+    m_column->setVisible(onScreen);
+    if (!onScreen) {
+        for (QVariantAnimation *clock : {&m_intro, &m_pulse}) {
+            if (clock->state() == QAbstractAnimation::Running)
+                clock->pause();
+        }
+        return;
+    }
+    // The clocks start when the screen is first on screen. The pulse never ends, so a stopped
+    // pulse has not started yet.
     if (m_pulse.state() == QAbstractAnimation::Stopped) {
         m_intro.start();
         m_pulse.start();
@@ -112,13 +186,12 @@ void SplashScreen::showEvent(QShowEvent *event)
     }
 }
 
-void SplashScreen::hideEvent(QHideEvent *event)
+void SplashScreen::changeEvent(QEvent *event)
 {
-    QWidget::hideEvent(event);
-    for (QVariantAnimation *clock : {&m_intro, &m_pulse}) {
-        if (clock->state() == QAbstractAnimation::Running)
-            clock->pause();
-    }
+    QWidget::changeEvent(event);
+    // Shown as a window of its own, the screen has its own state.
+    if (event->type() == QEvent::WindowStateChange)
+        updateClocks();
 }
 
 void SplashScreen::resizeEvent(QResizeEvent *event)
@@ -129,7 +202,12 @@ void SplashScreen::resizeEvent(QResizeEvent *event)
 
 void SplashScreen::applyIntro(qreal progress)
 {
-    m_fade->setOpacity(fadeCurve().valueForProgress(progress));
+    const qreal opacity = fadeCurve().valueForProgress(progress);
+    // Drawing through the effect costs on every frame, most on the first: a column that cannot
+    // be seen yet, or is fully opaque, is drawn without it.
+    m_fade->setEnabled(opacity > 0.0 && opacity < 1.0);
+    m_fade->setOpacity(opacity);
+    m_unseen = opacity <= 0.0;
     m_slide = slideFraction * (1.0 - slideCurve().valueForProgress(progress));
     placeColumn();
 }
@@ -143,6 +221,8 @@ void SplashScreen::applyPulse(qreal progress)
 void SplashScreen::placeColumn()
 {
     const QSize size = m_column->size();
-    const int offset = qRound(m_slide * size.height());
+    // A column that cannot be seen yet waits below the screen rather than hidden, so that its
+    // spinner runs from the first frame.
+    const int offset = m_unseen ? height() : qRound(m_slide * size.height());
     m_column->move((width() - size.width()) / 2, (height() - size.height()) / 2 + offset);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
 
 class BrandLogo;
 class QGraphicsOpacityEffect;
+class QWindow;
 
 // The screen of "/splash", shown while the stored session is being restored: the logo, the
 // brand word and a spinner. The column fades in while rising into place, then the logo
-// pulses slowly for as long as the screen is shown. It has no controls and never navigates.
+// pulses slowly for as long as the screen is shown and its window is on screen (neither
+// minimised nor unmapped). It has no controls and never navigates.
 class SplashScreen : public QWidget
 {
     Q_OBJECT
@@ -16,12 +19,21 @@ class SplashScreen : public QWidget
 public:
     explicit SplashScreen(QWidget *parent = nullptr);
 
+    // Takes up the entrance and the pulse where another splash has got to, so that a window
+    // taking another's place shows no jump.
+    void continueFrom(const SplashScreen &previous);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Runs the clocks while the screen is shown on an exposed window, rests them otherwise.
+    void updateClocks();
+    void watchWindow();
     void applyIntro(qreal progress);
     void applyPulse(qreal progress);
     void placeColumn();
@@ -35,4 +47,11 @@ private:
     // Runs from 0 to 1 and back without end: the logo's pulse.
     QVariantAnimation m_pulse;
     qreal m_slide = 0.0;
+    bool m_unseen = true;
+    // The window whose state and exposure are followed; until it reports an exposure, a shown
+    // screen counts as exposed (the first report comes after the first show).
+    QPointer<QWidget> m_topLevel;
+    QPointer<QWindow> m_window;
+    bool m_exposureReported = false;
+    bool m_exposed = false;
 };

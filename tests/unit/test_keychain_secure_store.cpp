@@ -58,6 +58,30 @@ private slots:
         awaitTask(store.remove(QStringLiteral("device_id")));
         QCOMPARE(runProbe({"read", service, "device_id"}), 2);
     }
+
+    // Keys read ahead in one pass give what the store holds when they are asked for, and a key
+    // found absent is still deleted once something has been written to it.
+    void prefetchedKeysFollowLaterChanges()
+    {
+        QCOMPARE(runProbe({"write", service, "locale_code", "en"}), 0);
+        KeychainSecureStore store(service);
+        store.prefetch({QStringLiteral("locale_code"), QStringLiteral("theme_mode"), QStringLiteral("avatar_image")});
+        // Written while its prefetch may still run.
+        awaitTask(store.write(QStringLiteral("theme_mode"), QStringLiteral("dark")));
+        QCOMPARE(awaitTask(store.read(QStringLiteral("locale_code"))), std::optional<QString>("en"));
+        QCOMPARE(awaitTask(store.read(QStringLiteral("theme_mode"))), std::optional<QString>("dark"));
+        QCOMPARE(awaitTask(store.read(QStringLiteral("avatar_image"))), std::nullopt);
+
+        // Another process changes a value whose prefetched answer has been taken.
+        QCOMPARE(runProbe({"write", service, "locale_code", "hu"}), 0);
+        QCOMPARE(awaitTask(store.read(QStringLiteral("locale_code"))), std::optional<QString>("hu"));
+
+        awaitTask(store.write(QStringLiteral("avatar_image"), QStringLiteral("iVBORw0KGgo")));
+        for (const char *key : {"avatar_image", "locale_code", "theme_mode"}) {
+            awaitTask(store.remove(QString::fromLatin1(key)));
+            QCOMPARE(runProbe({"read", service, key}), 2);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKeychainSecureStore)

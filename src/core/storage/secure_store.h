@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -24,4 +25,9 @@ public:
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<> write(QString key, QString value) = 0;
     virtual QCoro::Task<> remove(QString key) = 0;
+
+    // Starts reading these keys together, for the reads and deletes that follow soon; a store
+    // that reads every key at once anyway does nothing. Never fails: a failed read is tried
+    // again when it is asked for.
+    virtual void prefetch(const QList<QString> &keys) { Q_UNUSED(keys); }
 };

@@ -1,7 +1,6 @@
 #include "app/app_startup.h"
 #include "app_config.h"
 #include "core/device/device_info_service.h"
-#include "core/network/certificate_trust.h"
 #include "core/theme/app_fonts.h"
 #include "platform/platform_secure_store.h"
 
@@ -13,10 +12,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Obralin"));
     QApplication::setOrganizationName(QStringLiteral("Obralin"));
     QApplication::setApplicationVersion(DeviceInfoService::appVersion());
-    AppFonts::load();
-
-    if (const QString authorities = QString::fromUtf8(AppConfig::trustedCaFile); !authorities.isEmpty())
-        trustCertificateAuthorities(authorities);
+    // Only the face the first window draws; the others follow once it is on screen.
+    AppFonts::load(AppFonts::splashAssetPaths());
 
     RunningApp app;
     QCoro::Task<> startup = startApp(
@@ -24,6 +21,7 @@ int main(int argc, char *argv[])
             .store = createPlatformSecureStore(),
             .jsonEchoUrl = QUrl(QString::fromUtf8(AppConfig::ipEchoJsonUrl)),
             .textEchoUrl = QUrl(QString::fromUtf8(AppConfig::ipEchoTextUrl)),
+            .trustedCaFile = QString::fromUtf8(AppConfig::trustedCaFile),
         },
         app);
     return QApplication::exec();

@@ -6,14 +6,40 @@
 #include "core/device/device_info_service.h"
 #include "core/device/network_info_service.h"
 #include "core/localization/app_localizations.h"
+#include "core/network/certificate_trust.h"
 #include "core/storage/secure_store_provider.h"
+#include "core/storage/storage_keys.h"
+#include "core/theme/app_fonts.h"
 #include "core/theme/system_color_scheme_provider.h"
 #include "core/theme/theme_follower.h"
 #include "platform/operating_system_info.h"
 #include "platform/system_color_scheme.h"
 
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long start-up waits for a window's first frame; a window shown minimised draws none.
+constexpr std::chrono::milliseconds launchFrameWait = 250ms;
+constexpr std::chrono::milliseconds rootFrameWait = 1s;
+
+} // namespace
+
 QCoro::Task<> startApp(StartupSettings settings, RunningApp &app)
 {
+    // Before the registry exists no theme is in force: the device's choice stands for it.
+    app.launch = std::make_unique<LaunchWindow>(createSystemColorScheme()->prefersDark());
+    app.launch->show();
+    // What the first window does not draw waits until it is on screen.
+    co_await app.launch->firstFrame(launchFrameWait);
+    AppFonts::load(AppFonts::remainingAssetPaths());
+    if (!settings.trustedCaFile.isEmpty())
+        trustCertificateAuthorities(settings.trustedCaFile);
+    // Every key that start-up reads, or deletes when no session is stored, in one pass.
+    settings.store->prefetch({QString(StorageKeys::deviceId), QString(StorageKeys::themeMode),
+                              QString(StorageKeys::localeCode), QString(StorageKeys::accessToken),
+                              QString(StorageKeys::authUser), QString(StorageKeys::avatarImage)});
+
     co_await AppLocalizations::loadSupportedLanguages();
     DeviceInfoService deviceInfo(settings.store, readOperatingSystemInfo);
     const NetworkInfoService networkInfo(settings.jsonEchoUrl, settings.textEchoUrl, settings.echoTimeouts);
@@ -28,10 +54,11 @@ QCoro::Task<> startApp(StartupSettings settings, RunningApp &app)
     };
     std::move(settings.overrides.begin(), settings.overrides.end(), std::back_inserter(overrides));
     app.scope = std::make_unique<AppScope>(std::move(overrides));
-    // The theme is in force before the first window shows, and follows every change after.
+    // The theme is in force before the root window shows, and follows every change after.
     app.scope->read(themeFollowerProvider);
     // Every view reads its texts from the catalogue in force.
     co_await app.scope->read(languageFollowerProvider).ready();
     app.root = std::make_unique<TamrelApp>(*app.scope);
-    app.root->show();
+    co_await app.launch->handOverTo(*app.root, rootFrameWait);
+    app.launch.reset();
 }

@@ -66,9 +66,8 @@ TamrelApp::TamrelApp(AppScope &scope, QWidget *parent)
     setCentralWidget(m_screens);
     new TransientMessageHost(this);
 
-    // Room for a 420-pixel form with its margins; larger windows keep the forms centred.
-    setMinimumSize(480, 600);
-    resize(1024, 760);
+    setMinimumSize(minimumWindowSize);
+    resize(initialWindowSize);
     setWindowTitle(AppLocalizations::of().t(u"app.title"));
 
     connect(new QShortcut(QKeySequence(QKeySequence::Back), this), &QShortcut::activated, this, &TamrelApp::goBack);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 
 class AppScope;
 class QStackedWidget;
@@ -16,6 +17,10 @@ class TamrelApp : public QMainWindow
     Q_OBJECT
 
 public:
+    // Room for a 420-pixel form with its margins; larger windows keep the forms centred.
+    static constexpr QSize minimumWindowSize{480, 600};
+    static constexpr QSize initialWindowSize{1024, 760};
+
     explicit TamrelApp(AppScope &scope, QWidget *parent = nullptr);
 
 protected:

@@ -15,10 +15,28 @@ QStringList AppFonts::assetPaths()
     };
 }
 
+QStringList AppFonts::splashAssetPaths()
+{
+    return {QStringLiteral("assets/fonts/Sora/Sora-SemiBold.otf")};
+}
+
+QStringList AppFonts::remainingAssetPaths()
+{
+    QStringList remaining = assetPaths();
+    for (const QString &assetPath : splashAssetPaths())
+        remaining.removeAll(assetPath);
+    return remaining;
+}
+
 bool AppFonts::load(const AssetLoader &assets)
 {
+    return load(assetPaths(), assets);
+}
+
+bool AppFonts::load(const QStringList &assetPaths, const AssetLoader &assets)
+{
     bool allLoaded = true;
-    for (const QString &assetPath : assetPaths()) {
+    for (const QString &assetPath : assetPaths) {
         const std::optional<QString> file = assets.locate(assetPath);
         allLoaded = file && QFontDatabase::addApplicationFont(*file) != -1 && allLoaded;
     }

@@ -1,0 +1,350 @@
+#!/usr/bin/env python3
+"""Runs the app and the bare window side by side in one throw-away desktop and prints the
+figure table. Started by scripts/bench inside a session bus with its own keyring; standard
+library only."""
+
+import argparse
+import json
+import os
+import re
+import select
+import signal
+import socket
+import ssl
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+API_PORT = 18443
+ECHO_PORT = 18444  # the app's echo URLs point here; a relay to the service, or a silent peer
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def log(*parts):
+    print(*parts, file=sys.stderr, flush=True)
+
+
+class EchoRelay:
+    """Forwards the address-echo port to the service, or accepts and never answers."""
+
+    def __init__(self):
+        self.silent = False
+        self.listener = socket.create_server(("127.0.0.1", ECHO_PORT), reuse_port=False)
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while True:
+            client, _ = self.listener.accept()
+            if self.silent:
+                threading.Thread(target=self._hold, args=(client,), daemon=True).start()
+                continue
+            upstream = socket.create_connection(("127.0.0.1", API_PORT))
+            for a, b in ((client, upstream), (upstream, client)):
+                threading.Thread(target=self._pipe, args=(a, b), daemon=True).start()
+
+    @staticmethod
+    def _hold(client):
+        while client.recv(4096):
+            pass
+
+    @staticmethod
+    def _pipe(source, target):
+        try:
+            while data := source.recv(65536):
+                target.sendall(data)
+        except OSError:
+            pass
+        finally:
+            for s in (source, target):
+                try:
+                    s.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+
+
+class Desktop:
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                      "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.display = ":" + os.read(read_end, 16).decode().strip()
+        os.close(read_end)
+
+    def close(self):
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+
+class Run:
+    """One program under the probe; marks are read from the probe's file."""
+
+    def __init__(self, command, desktop, probe, scenario, extra_env=None):
+        self.out = tempfile.NamedTemporaryFile(prefix="bench-marks-", delete=False)
+        self.errors = tempfile.TemporaryFile()
+        env = dict(os.environ, DISPLAY=desktop.display, QT_QPA_PLATFORM="xcb", LD_PRELOAD=probe,
+                   BENCH_PROBE_OUT=self.out.name, BENCH_PROBE_SCENARIO=scenario, **(extra_env or {}))
+        self.started = time.monotonic_ns()
+        self.process = subprocess.Popen(command, env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.DEVNULL, stderr=self.errors)
+
+    def lines(self):
+        with open(self.out.name) as marks:
+            return [line.split() for line in marks if line.strip()]
+
+    def wait_for(self, name, timeout=90):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            for fields in self.lines():
+                if fields[0] == name:
+                    return fields[1:]
+            if self.process.poll() is not None:
+                break
+            time.sleep(0.005)
+        self.errors.seek(0)
+        said = self.errors.read().decode(errors="replace")[-2000:]
+        raise RuntimeError(f"no '{name}' mark from {self.process.args[0]}; it said:\n{said}")
+
+    def ms_since_start(self, name, timeout=90):
+        return (int(self.wait_for(name, timeout)[0]) - self.started) / 1e6
+
+    def memory(self):
+        values = {}
+        with open(f"/proc/{self.process.pid}/smaps_rollup") as rollup:
+            for row in rollup:
+                key, _, rest = row.partition(":")
+                if key in ("Rss", "Pss"):
+                    values[key] = int(rest.split()[0]) / 1024
+        return values
+
+    def cpu_seconds(self):
+        with open(f"/proc/{self.process.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+    def cpu_percent(self, seconds):
+        before = self.cpu_seconds()
+        time.sleep(seconds)
+        return 100 * (self.cpu_seconds() - before) / seconds
+
+    def say(self, text):
+        self.process.stdin.write(text.encode() + b"\n")
+        self.process.stdin.flush()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        os.unlink(self.out.name)
+
+
+class Service:
+    def __init__(self, binary, data_dir):
+        os.makedirs(data_dir, mode=0o700, exist_ok=True)
+        self.log = open(os.path.join(data_dir, "..", "server.log"), "w+")
+        self.process = subprocess.Popen([binary, "--data-dir", data_dir, "--port", str(API_PORT)],
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.ca = os.path.join(data_dir, "tls", "ca.crt")
+        for _ in range(200):
+            if "listening on" in open(self.log.name).read():
+                break
+            time.sleep(0.05)
+        else:
+            raise RuntimeError("the account service did not start")
+        self.tls = ssl.create_default_context(cafile=self.ca)
+
+    def request(self, method, path, body=None):
+        data = json.dumps(body).encode() if body is not None else (b"" if method == "POST" else None)
+        request = urllib.request.Request(f"https://localhost:{API_PORT}{path}", data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, context=self.tls) as reply:
+            return reply.read()
+
+    def create_account(self, email, password):
+        self.request("POST", "/auth/register", {"email": email, "full_name": "Bench Mark", "password": password,
+                                                "device_data": {"platform": "linux"}, "ip_address": "127.0.0.1"})
+        pattern = re.compile(r"\[outbox\] confirm-email for " + re.escape(email) + r": (\S+)")
+        for _ in range(100):
+            if found := pattern.search(open(self.log.name).read()):
+                path = re.sub(r"^https://[^/]+", "", found.group(1))
+                self.request("GET", path)
+                return
+            time.sleep(0.05)
+        raise RuntimeError("no confirmation link")
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def curl_round_trip(ca, email, password):
+    """The client's two sign-in requests over one connection: the sign-in and the user fetch."""
+    base = f"https://localhost:{API_PORT}"
+    device = {"platform": "linux", "model": "bench", "os_version": "Linux", "app_version": "1.0.0+1",
+              "device_id": "0" * 32}
+    login = json.dumps({"email": email, "password": password, "device_data": device, "ip_address": "127.0.0.1"})
+    first = subprocess.run(["curl", "-s", "--cacert", ca, "-H", "Content-Type: application/json", "-d", login,
+                            "-w", "\n%{time_total}", f"{base}/auth/login"], capture_output=True, text=True,
+                           check=True).stdout.rsplit("\n", 1)
+    token = json.loads(first[0])["access_token"]
+    # Both transfers in one curl process, so the second reuses the first one's connection.
+    both = subprocess.run(["curl", "-s", "-o", "/dev/null", "--cacert", ca, "-H", "Content-Type: application/json",
+                           "-d", login, "-w", "%{time_total}\n", f"{base}/auth/login", "--next", "-s", "-o",
+                           "/dev/null", "--cacert", ca, "-H", f"Authorization: Bearer {token}", "-w",
+                           "%{time_total}\n", f"{base}/auth/autologin"], capture_output=True, text=True,
+                          check=True).stdout.split()
+    return 1000 * sum(float(t) for t in both)
+
+
+def median(values):
+    return statistics.median(values) if values else float("nan")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--server", required=True)
+    parser.add_argument("--bare", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--data-dir", required=True)
+    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--silent-runs", type=int, default=None,
+                        help="runs against the silent echo service (default: --runs)")
+    parser.add_argument("--rounds", type=int, default=1000)
+    parser.add_argument("--idle-seconds", type=float, default=15)
+    args = parser.parse_args()
+    silent_runs = args.silent_runs if args.silent_runs is not None else args.runs
+
+    load_before = os.getloadavg()
+    service = Service(args.server, args.data_dir)
+    relay = EchoRelay()
+    desktop = Desktop()
+    email, password = f"bench{int(time.time())}@example.hu", "Bench-pass-2024"
+    service.create_account(email, password)
+    credentials = {"BENCH_EMAIL": email, "BENCH_PASSWORD": password, "BENCH_ROUNDS": str(args.rounds)}
+    app, bare = [args.app], [args.bare]
+    figures = {}
+
+    def add(name, app_value, bare_value, goal, unit):
+        figures[name] = (app_value, bare_value, goal, unit)
+
+    def run(command, scenario):
+        return Run(command, desktop, args.probe, scenario, credentials)
+
+    try:
+        def start_figures(command, wait_for_sign_in):
+            one = run(command, "start")
+            paint = one.ms_since_start("first-paint")
+            ready = one.ms_since_start("signin-ready") if wait_for_sign_in else None
+            time.sleep(1)
+            memory = one.memory()
+            one.stop()
+            return paint, ready, memory
+
+        app_paint, app_ready, bare_paint, app_rss, app_pss, bare_rss, bare_pss = ([] for _ in range(7))
+        for index in range(args.runs):
+            log(f"start {index + 1}/{args.runs}")
+            paint, ready, memory = start_figures(app, True)
+            app_paint.append(paint)
+            app_ready.append(ready)
+            app_rss.append(memory["Rss"])
+            app_pss.append(memory["Pss"])
+            paint, _, memory = start_figures(bare, False)
+            bare_paint.append(paint)
+            bare_rss.append(memory["Rss"])
+            bare_pss.append(memory["Pss"])
+        add("start -> first painted window", median(app_paint), median(bare_paint), 1.3, "ms")
+        add("start -> sign-in screen ready", median(app_ready), median(bare_paint), 1.5, "ms")
+        add("resident memory, sign-in screen (RSS)", median(app_rss), median(bare_rss), 2.0, "MiB")
+        add("resident memory, sign-in screen (PSS)", median(app_pss), median(bare_pss), 2.0, "MiB")
+
+        relay.silent = True
+        silent_paint, silent_bare = [], []
+        for index in range(silent_runs):
+            log(f"silent echo {index + 1}/{silent_runs}")
+            one = run(app, "start")
+            silent_paint.append(one.ms_since_start("first-paint", timeout=120))
+            one.stop()
+            other = run(bare, "start")
+            silent_bare.append(other.ms_since_start("first-paint"))
+            other.stop()
+        relay.silent = False
+        add("start -> first window, silent echo service", median(silent_paint), median(silent_bare), 1.3, "ms")
+
+        app_trip, curl_trip = [], []
+        for index in range(args.runs):
+            log(f"sign-in {index + 1}/{args.runs}")
+            one = run(app, "signin")
+            app_trip.append((int(one.wait_for("home-ready")[0]) - int(one.wait_for("signin-press")[0])) / 1e6)
+            one.wait_for("signed-out")
+            one.stop()
+            curl_trip.append(curl_round_trip(service.ca, email, password))
+        figures["sign-in round trip (press -> home)"] = (median(app_trip), median(curl_trip), 1.2, "ms", "curl")
+
+        def cpu_at_rest(command, scenario, seconds):
+            one = run(command, scenario)
+            one.wait_for("settled")
+            time.sleep(1)
+            percent = one.cpu_percent(seconds)
+            if scenario.endswith(("home", "profile")):
+                one.say("signout")
+                one.wait_for("signed-out")
+            one.stop()
+            return percent
+
+        idle = {}
+        for screen in ("login", "home", "profile"):
+            log(f"minimised on {screen}")
+            idle[screen] = cpu_at_rest(app, f"idle-min:{screen}", args.idle_seconds)
+        bare_idle = cpu_at_rest(bare, "idle-min:window", args.idle_seconds)
+        worst = max(idle, key=idle.get)
+        figures["CPU minimised, worst screen (" + ", ".join(f"{k} {v:.2f}" for k, v in idle.items()) + ")"] = (
+            idle[worst], bare_idle, 0.0, "%", "absolute")
+
+        profile_cpu, bare_cpu = [], []
+        for index in range(3):
+            log(f"animations {index + 1}/3")
+            profile_cpu.append(cpu_at_rest(app, "idle:profile", args.idle_seconds))
+            bare_cpu.append(cpu_at_rest(bare + ["--animate"], "idle:window", args.idle_seconds))
+        add("CPU on the profile screen (animations)", median(profile_cpu), median(bare_cpu), 1.0, "%")
+
+        log(f"navigation, {args.rounds} rounds")
+        one = run(app, "navigate")
+        before = one.wait_for("memory-before")
+        after = one.wait_for("memory-after", timeout=1800)
+        one.wait_for("signed-out")
+        one.stop()
+        growth = (int(after[0]) - int(before[0])) / 1024
+        figures[f"RSS growth over {args.rounds} home <-> profile rounds"] = (growth, float("nan"), 1.0, "MiB", "absolute")
+    finally:
+        desktop.close()
+        service.stop()
+
+    load_after = os.getloadavg()
+    print(f"\nMedians over {args.runs} alternating runs ({silent_runs} with the silent echo service); "
+          f"load average {load_before[0]:.2f} before, {load_after[0]:.2f} after.\n")
+    print("| Figure | App | Bare window | Ratio | Goal |")
+    print("|---|---|---|---|---|")
+    for name, row in figures.items():
+        app_value, bare_value, goal, unit = row[:4]
+        kind = row[4] if len(row) > 4 else "ratio"
+        if kind == "absolute":
+            bare_text = f"{bare_value:.2f} {unit}" if bare_value == bare_value else "-"
+            goal_text = f"{'=' if goal == 0 else '<'} {goal} {unit}"
+            print(f"| {name} | {app_value:.2f} {unit} | {bare_text} | - | {goal_text} |")
+            continue
+        label = "curl " if kind == "curl" else ""
+        ratio = app_value / bare_value if bare_value else float("inf")
+        print(f"| {name} | {app_value:.1f} {unit} | {label}{bare_value:.1f} {unit} | {ratio:.2f}x | <= {goal}x |")
+
+
+if __name__ == "__main__":
+    main()

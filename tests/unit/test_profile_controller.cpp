@@ -71,6 +71,9 @@ private:
     }
 
 private slots:
+    // Failures are worded from the catalogue in force.
+    void initTestCase() { useCatalogue(QStringLiteral("hu")); }
+
     void init()
     {
         store = std::make_shared<InMemorySecureStore>();

@@ -5,6 +5,7 @@
 #include "await_failure.h"
 #include "await_task.h"
 #include "client_fixture.h"
+#include "test_scope.h"
 
 #include <QtTest>
 
@@ -111,6 +112,9 @@ private:
     }
 
 private slots:
+    // Failures are worded from the catalogue in force.
+    void initTestCase() { useCatalogue(QStringLiteral("hu")); }
+
     void init()
     {
         fixture = std::make_unique<ClientFixture>(QMap<QString, QString>{{"access_token", "stored-token"}});

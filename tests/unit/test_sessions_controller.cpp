@@ -53,6 +53,9 @@ private:
     }
 
 private slots:
+    // Failures are worded from the catalogue in force.
+    void initTestCase() { useCatalogue(QStringLiteral("hu")); }
+
     void init()
     {
         server = std::make_unique<StubHttpServer>();

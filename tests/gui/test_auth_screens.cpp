@@ -1,3 +1,4 @@
+#include "accessibility_check.h"
 #include "screen_harness.h"
 #include "test_scope.h"
 
@@ -249,11 +250,12 @@ private slots:
         QLineEdit *password = input(screen, QStringLiteral("passwordField"));
         auto *reveal = part<QAbstractButton>(screen, QStringLiteral("passwordFieldReveal"));
         QCOMPARE(password->echoMode(), QLineEdit::Password);
-        QCOMPARE(reveal->accessibleName(), t("auth.showPassword"));
+        const AppLocalizations::FormatValues field{{QStringLiteral("label"), t("auth.password")}};
+        QCOMPARE(reveal->accessibleName(), AppLocalizations::of().format(u"auth.showField", field));
 
         QTest::mouseClick(reveal, Qt::LeftButton);
         QCOMPARE(password->echoMode(), QLineEdit::Normal);
-        QCOMPARE(reveal->accessibleName(), t("auth.hidePassword"));
+        QCOMPARE(reveal->accessibleName(), AppLocalizations::of().format(u"auth.hideField", field));
 
         QTest::mouseClick(reveal, Qt::LeftButton);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
@@ -617,6 +619,35 @@ private slots:
             QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
         }
         QVERIFY(checked >= 3);
+        AccessibilityCheck check;
+        VERIFY_ACCESSIBLE(check, &harness->window);
+    }
+
+    // Both secrets of the registration have a reveal toggle; each says which field it reveals.
+    void revealTogglesNameTheirFields()
+    {
+        auto *screen = harness->show<RegisterScreen>();
+        const QString password = part<QWidget>(screen, QStringLiteral("passwordFieldReveal"))->accessibleName();
+        const QString confirmation = part<QWidget>(screen, QStringLiteral("confirmPasswordFieldReveal"))->accessibleName();
+        QVERIFY2(password != confirmation, qPrintable(password));
+        QVERIFY2(confirmation.contains(t("auth.confirmPassword")), qPrintable(confirmation));
+        QVERIFY2(password.contains(t("auth.password")), qPrintable(password));
+    }
+
+    // A failed sign-in leaves the focus in the form; the screen reader hears the message at
+    // once, and once.
+    void aRefusedSignInIsAnnouncedOnce()
+    {
+        AccessibilityCheck check;
+        harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Wrong password")));
+        auto *screen = harness->show<LoginScreen>();
+        type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
+        type(screen, QStringLiteral("passwordField"), QStringLiteral("abcdefgh"));
+        click(screen, QStringLiteral("loginButton"));
+
+        QTRY_COMPARE(harness->messages().currentMessage(), QStringLiteral("Wrong password"));
+        QCOMPARE(check.announcements(), QStringList{QStringLiteral("Wrong password")});
+        VERIFY_ACCESSIBLE(check, &harness->window);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "accessibility_check.h"
 #include "await_task.h"
 #include "core/network/api_exception.h"
 #include "core/ui/error_banner.h"
@@ -56,20 +57,28 @@ private slots:
 
     void cleanup() { form.reset(); }
 
-    // The alert itself cannot be observed here: the offscreen platform has no accessibility
-    // back end, so Qt drops every accessibility event. What the alert makes screen readers
-    // read is the message's accessible name.
-    void aMessageShowsWithItsAccessibleNameAndAnEmptyOneHides()
+    // The focus stays in the form, so screen readers are told: each new message is announced
+    // once as it appears, the same one again is not news, and hiding is silent.
+    void aMessageShowsAnnouncedAndAnEmptyOneHides()
     {
+        AccessibilityCheck check;
         QVERIFY(banner->isHidden());
         banner->setMessage(QStringLiteral("Wrong password."));
 
         QVERIFY(banner->isVisible());
         auto *message = banner->findChild<QLabel *>("errorBannerMessage");
         QCOMPARE(message->text(), QStringLiteral("Wrong password."));
-        QCOMPARE(QAccessible::queryAccessibleInterface(message)->text(QAccessible::Name), QStringLiteral("Wrong password."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(banner)->text(QAccessible::Name), QStringLiteral("Wrong password."));
+        QCOMPARE(check.announcements(), QStringList{QStringLiteral("Wrong password.")});
+        VERIFY_ACCESSIBLE(check, form.get());
+
+        banner->setMessage(QStringLiteral("Wrong password."));
+        banner->setMessage(QStringLiteral("Too many attempts."));
+        QCOMPARE(check.announcements(), (QStringList{"Wrong password.", "Too many attempts."}));
+
         banner->setMessage(QString());
         QVERIFY(banner->isHidden());
+        QCOMPARE(check.announcements().size(), 2);
     }
 
     // Both before the operation starts, with no event loop in between: the same redraw.

@@ -1,3 +1,4 @@
+#include "accessibility_check.h"
 #include "await_task.h"
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
@@ -166,6 +167,7 @@ private slots:
                 QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
         }
         QCOMPARE(avatar()->accessibleName(), AppLocalizations::of().t(u"home.profile"));
+        VERIFY_ACCESSIBLE(AccessibilityCheck(), screen.get());
     }
 };
 

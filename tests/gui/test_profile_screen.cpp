@@ -1,3 +1,4 @@
+#include "accessibility_check.h"
 #include "await_task.h"
 #include "core/localization/app_localizations.h"
 #include "core/theme/app_fonts.h"
@@ -226,6 +227,36 @@ private slots:
         }
         for (const char *row : {"nameRow", "emailRow", "passwordRow", "twoFactorRow", "themeRow", "languageRow"})
             QVERIFY2(!QAccessible::queryAccessibleInterface(find(row))->text(QAccessible::Name).isEmpty(), row);
+    }
+
+    // The screen in each of its states, as a screen reader meets it; the waiting and the
+    // failure are heard, not only seen.
+    void eachStateIsAccessible()
+    {
+        AccessibilityCheck check;
+        // Signed in without a stored profile, the screen waits for the first load.
+        scope = createTestScope(server->url(), store);
+        server->on("GET", "/auth/autologin", Reply::hang());
+        screen = std::make_unique<ProfileScreen>(*scope);
+        screen->resize(800, 900);
+        screen->show();
+        QTRY_VERIFY(shows("profileLoading"));
+        QAccessibleInterface *loading = QAccessible::queryAccessibleInterface(find("profileLoading"));
+        QCOMPARE(loading->role(), QAccessible::ProgressBar);
+        QVERIFY(loading->state().busy);
+        VERIFY_ACCESSIBLE(check, screen.get());
+
+        screen.reset();
+        scope.reset();
+        showSignedIn(Reply::json(200, anna));
+        QTRY_VERIFY(shows("profileContent"));
+        VERIFY_ACCESSIBLE(check, screen.get());
+
+        server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
+        QTest::keyClick(screen.get(), Qt::Key_F5);
+        QTRY_VERIFY(shows("profileErrorState"));
+        VERIFY_ACCESSIBLE(check, screen.get());
+        QVERIFY(check.announcements().contains(QStringLiteral("Karbantartás")));
     }
 
     void rendersInBothThemesAndLanguages_data()

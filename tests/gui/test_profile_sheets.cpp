@@ -1,4 +1,5 @@
 #include "app/tamrel_app.h"
+#include "accessibility_check.h"
 #include "await_task.h"
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
@@ -307,10 +308,13 @@ private slots:
         const Typing typing = validTyping(sheet);
         type(typing);
 
+        AccessibilityCheck check;
         submit(sheet);
         QTRY_VERIFY(!button(sheet)->isBusy());
         QCOMPARE(banner()->message(), shown);
         QVERIFY(banner()->isVisible());
+        QCOMPARE(check.announcements(), QStringList{shown});
+        VERIFY_ACCESSIBLE(check, opener->window());
         QVERIFY(overlay()->isVisible());
         QVERIFY(button(sheet)->isEnabled());
         for (const auto &[field, text] : typing)
@@ -414,6 +418,7 @@ private slots:
                 if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(overlay()))
                     QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
             }
+            VERIFY_ACCESSIBLE(AccessibilityCheck(), opener->window());
         }
         pressEscape();
         awaitTask(std::move(opened));

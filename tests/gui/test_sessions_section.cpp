@@ -1,3 +1,4 @@
+#include "accessibility_check.h"
 #include "await_task.h"
 #include "core/localization/app_localizations.h"
 #include "core/theme/app_fonts.h"
@@ -120,16 +121,20 @@ private slots:
             const QString details = visible<QLabel>("sessionDetails").first()->text();
             QCOMPARE(details, QStringLiteral("203.0.113.7 • ") + AppLocalizations::of().format(u"sessions.minutesAgo", {{"count", 2}}));
         }
+        VERIFY_ACCESSIBLE(AccessibilityCheck(), window.get());
     }
 
     // One press signs one device out without asking, and the message names it.
     void revokingOneNamesTheDevice()
     {
+        AccessibilityCheck check;
         show(Reply::json(200, QJsonArray{session("s1", "Laptop", true), session("s2", "Phone", false)}));
         server->on("DELETE", "/auth/sessions/s2", Reply::json(204, QJsonValue()));
         QTRY_COMPARE(visible("revokeSessionButton").size(), 1);
         QTest::mouseClick(visible<QToolButton>("revokeSessionButton").first(), Qt::LeftButton);
-        QTRY_COMPARE(message(), AppLocalizations::of().format(u"sessions.revokeSuccessNamed", {{"device", "Phone"}}));
+        const QString confirmation = AppLocalizations::of().format(u"sessions.revokeSuccessNamed", {{"device", "Phone"}});
+        QTRY_COMPARE(message(), confirmation);
+        QCOMPARE(check.announcements(), QStringList{confirmation});
         QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s2"), 1);
     }
 

@@ -1,7 +1,9 @@
+#include "accessibility_check.h"
 #include "core/router/splash_screen.h"
 #include "core/ui/brand_logo.h"
 #include "core/ui/circular_progress.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QVariantAnimation>
@@ -125,6 +127,25 @@ private slots:
         QVERIFY(smallest >= 0.97 - 1e-9);
         QVERIFY(largest <= 1.03 + 1e-9);
         QVERIFY(largest > smallest);
+    }
+
+    // The wait is not silent: screen readers find a named progress indicator, busy while shown.
+    void theWaitIsABusyProgressIndicator()
+    {
+        AccessibilityCheck check;
+        QWidget window;
+        auto *splash = new SplashScreen(&window);
+        window.resize(400, 600);
+        splash->resize(window.size());
+        window.show();
+        QAccessibleInterface *progress = QAccessible::queryAccessibleInterface(splash->findChild<CircularProgress *>());
+        QCOMPARE(progress->role(), QAccessible::ProgressBar);
+        QVERIFY(!progress->text(QAccessible::Name).isEmpty());
+        QVERIFY(progress->state().busy);
+        VERIFY_ACCESSIBLE(check, &window);
+
+        window.hide();
+        QVERIFY(!progress->state().busy);
     }
 };
 

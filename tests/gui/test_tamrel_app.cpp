@@ -1,3 +1,4 @@
+#include "accessibility_check.h"
 #include "app/language_follower.h"
 #include "app/tamrel_app.h"
 #include "await_task.h"
@@ -127,6 +128,7 @@ private slots:
         auto *home = window->findChild<QPushButton *>("routerHomeButton");
         QTRY_VERIFY(home && home->isVisible());
         QCOMPARE(home->accessibleName(), AppLocalizations::of().t(u"router.goHome"));
+        VERIFY_ACCESSIBLE(AccessibilityCheck(), window.get());
         QTest::mouseClick(home, Qt::LeftButton);
         QCOMPARE(router().stack(), QStringList{"/"});
     }

@@ -1,5 +1,7 @@
+#include "accessibility_check.h"
 #include "core/ui/transient_message_host.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -49,6 +51,37 @@ private slots:
         host.showReplacing(QStringLiteral("second"));
         QTest::qWait(1000);
         QCOMPARE(host.currentMessage(), QStringLiteral("second"));
+    }
+
+    // Screen readers hear each message the moment it appears, once, as a notification that
+    // is the message itself; a message leaving and the host going quiet are not news.
+    void eachMessageIsAnnouncedOnceAsItAppears()
+    {
+        AccessibilityCheck check;
+        QWidget window;
+        window.resize(400, 300);
+        TransientMessageHost host(&window, duration);
+        window.show();
+        QVERIFY(check.announcements().isEmpty());
+
+        host.enqueue(QStringLiteral("one"));
+        host.enqueue(QStringLiteral("two"));
+        QCOMPARE(check.announcements(), QStringList{QStringLiteral("one")});
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&host);
+        QCOMPARE(accessible->role(), QAccessible::Notification);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("one"));
+        // The label inside is not heard a second time.
+        QCOMPARE(accessible->childCount(), 0);
+        VERIFY_ACCESSIBLE(check, &window);
+
+        // A message taking the place of one on show is news of its own.
+        host.showReplacing(QStringLiteral("now"));
+        QCOMPARE(check.announcements(), (QStringList{"one", "now"}));
+
+        QTRY_VERIFY(host.isHidden());
+        QCOMPARE(check.announcements(), (QStringList{"one", "now", "two"}));
+        QTest::qWait(2 * duration.count());
+        QCOMPARE(check.announcements().size(), 3);
     }
 
     void ofFindsTheHostOfTheWidgetsWindowAndMakesOneWhenMissing()

@@ -1,3 +1,4 @@
+#include "accessibility_check.h"
 #include "await_task.h"
 #include "core/localization/app_localizations.h"
 #include "core/theme/app_fonts.h"
@@ -72,6 +73,8 @@ private:
     std::unique_ptr<AppScope> scope;
     std::unique_ptr<QWidget> window;
     QPushButton *opener = nullptr;
+    // Listens from the start, so that it hears every message shown.
+    std::unique_ptr<AccessibilityCheck> accessibility;
 
     void signIn(bool twoFactor)
     {
@@ -168,6 +171,7 @@ private:
             QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
             QVERIFY2(!QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
         }
+        VERIFY_ACCESSIBLE(*accessibility, window.get());
     }
 
     RecoveryCodesView *showCodesView(const QStringList &codes, RecoveryCodesView::SavePathChooser chooser = {})
@@ -186,12 +190,16 @@ private slots:
     {
         server = std::make_unique<StubHttpServer>();
         store = std::make_shared<InMemorySecureStore>();
+        // Runs again inside a test; the check before must go first.
+        accessibility.reset();
+        accessibility = std::make_unique<AccessibilityCheck>();
     }
 
     void cleanup()
     {
         window.reset();
         scope.reset();
+        accessibility.reset();
         QGuiApplication::clipboard()->clear();
     }
 

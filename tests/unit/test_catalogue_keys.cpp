@@ -88,12 +88,12 @@ private:
     };
 
     // Keys the app adds for what the desktop needs beyond the table: the router's error view
-    // and its way home, the back button of screens opened on top of another, what the password
-    // field's reveal button and the avatar say to screen readers, and the sessions' messages
-    // that name the device or count them.
+    // and its way home, the back button of screens opened on top of another, what a secret
+    // field's reveal button, a progress indicator and the avatar say to screen readers, and the
+    // sessions' messages that name the device or count them.
     static inline const QStringList addedKeys{"router.pageNotFound", "router.goHome", "sessions.revokeSuccessNamed",
-                                               "sessions.revokeOthersBodyCount", "common.back", "auth.showPassword",
-                                               "auth.hidePassword", "profile.changeAvatar", "twoFactor.codeLabel",
+                                               "sessions.revokeOthersBodyCount", "common.back", "auth.showField",
+                                               "auth.hideField", "common.loading", "profile.changeAvatar", "twoFactor.codeLabel",
                                                "twoFactor.qrCode", "twoFactor.copyLink", "twoFactor.linkCopied",
                                                "twoFactor.saveAs", "twoFactor.print", "twoFactor.codesFileName",
                                                "twoFactor.codesSaved", "twoFactor.saveError"};
@@ -105,6 +105,8 @@ private:
 
     // The placeholders the code fills in; every other key takes none.
     static inline const QHash<QString, QSet<QString>> placeholderTable{
+        {"auth.showField", {"label"}},
+        {"auth.hideField", {"label"}},
         {"home.greeting", {"name"}},
         {"profile.memberSince", {"year"}},
         {"sessions.minutesAgo", {"count"}},

@@ -62,6 +62,8 @@ SplashScreen::SplashScreen(QWidget *parent)
     word->setFont(TextStyles::font(TextStyle::TitleLarge));
     auto *spinner = new CircularProgress(spinnerDiameter, spinnerStroke, BrandLogo::color(), m_column);
     spinner->setObjectName(QStringLiteral("splashProgress"));
+    // Screen readers hear the wait as the brand's busy progress: the catalogue is not read yet.
+    spinner->setAccessibleName(BrandLogo::word());
 
     // The logo widget has room for the pulse's largest scale; the gap under it gives that back.
     const int pulseRoom = (m_logo->height() - logoHeight) / 2;

@@ -1,5 +1,9 @@
 #include "core/ui/circular_progress.h"
 
+#include "core/localization/app_localizations.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <algorithm>
@@ -19,6 +23,45 @@ qreal smoothStep(qreal x)
     return x * x * (3.0 - 2.0 * x);
 }
 
+class ProgressAccessible : public QAccessibleWidget
+{
+public:
+    explicit ProgressAccessible(CircularProgress *progress)
+        : QAccessibleWidget(progress, QAccessible::ProgressBar)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && own.isEmpty())
+            return AppLocalizations::of().t(u"common.loading");
+        return own;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.busy = static_cast<const CircularProgress *>(widget())->isSpinning();
+        return state;
+    }
+};
+
+QAccessibleInterface *accessibleProgress(const QString &, QObject *object)
+{
+    if (auto *progress = qobject_cast<CircularProgress *>(object))
+        return new ProgressAccessible(progress);
+    return nullptr;
+}
+
+void reportBusyChange(CircularProgress *progress)
+{
+    QAccessible::State changed;
+    changed.busy = true;
+    QAccessibleStateChangeEvent event(progress, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 CircularProgress::CircularProgress(int diameter, qreal strokeWidth, const QColor &color, QWidget *parent)
@@ -26,6 +69,7 @@ CircularProgress::CircularProgress(int diameter, qreal strokeWidth, const QColor
     , m_strokeWidth(strokeWidth)
     , m_color(color)
 {
+    [[maybe_unused]] static const bool accessibleInstalled = (QAccessible::installFactory(accessibleProgress), true);
     setFixedSize(diameter, diameter);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_spin.setStartValue(0.0);
@@ -65,6 +109,7 @@ void CircularProgress::showEvent(QShowEvent *event)
         m_spin.resume();
     else
         m_spin.start();
+    reportBusyChange(this);
 }
 
 void CircularProgress::hideEvent(QHideEvent *event)
@@ -72,4 +117,5 @@ void CircularProgress::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (m_spin.state() == QAbstractAnimation::Running)
         m_spin.pause();
+    reportBusyChange(this);
 }

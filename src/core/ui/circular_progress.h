@@ -5,7 +5,8 @@
 #include <QWidget>
 
 // An indeterminate circular progress indicator of a fixed diameter: an arc that sweeps round
-// without end. The animation runs only while the indicator is shown.
+// without end. The animation runs only while the indicator is shown. Screen readers meet it as
+// a busy progress bar named by its accessible name, or "Loading" without one.
 class CircularProgress : public QWidget
 {
     Q_OBJECT

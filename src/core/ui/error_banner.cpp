@@ -2,10 +2,10 @@
 
 #include "core/theme/current_theme.h"
 #include "core/theme/theme_properties.h"
+#include "core/ui/accessible_notice.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -31,6 +31,7 @@ ErrorBanner::ErrorBanner(QWidget *parent)
     : QWidget(parent)
     , m_message(new QLabel(this))
 {
+    AccessibleNotice::install(this);
     setObjectName(QStringLiteral("errorBanner"));
     m_message->setObjectName(QStringLiteral("errorBannerMessage"));
     m_message->setTextFormat(Qt::PlainText);
@@ -56,12 +57,10 @@ void ErrorBanner::setMessage(const QString &message)
     if (message == m_message->text())
         return;
     m_message->setText(message);
-    m_message->setAccessibleName(message);
-    setVisible(!message.isEmpty());
     if (message.isEmpty())
-        return;
-    QAccessibleEvent alert(m_message, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+        hide();
+    else
+        AccessibleNotice::show(this, message);
 }
 
 void ErrorBanner::paintEvent(QPaintEvent *)

@@ -2,6 +2,7 @@
 
 #include "core/theme/current_theme.h"
 #include "core/ui/modal_content.h"
+#include "core/ui/scroll_area_name.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -38,7 +39,11 @@ ModalPanel::ModalPanel(ModalContent *content, ModalForm form, QWidget *parent)
 
     setObjectName(QStringLiteral("modalPanel"));
     setAccessibleName(content->title());
-    connect(content, &ModalContent::titleChanged, this, &QWidget::setAccessibleName);
+    nameScrollArea(m_scroll, content->title());
+    connect(content, &ModalContent::titleChanged, this, [this](const QString &title) {
+        setAccessibleName(title);
+        nameScrollArea(m_scroll, title);
+    });
 
     m_scroll->setObjectName(QStringLiteral("modalScrollArea"));
     m_scroll->setFrameShape(QFrame::NoFrame);

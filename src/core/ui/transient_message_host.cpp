@@ -2,8 +2,8 @@
 
 #include "core/theme/current_theme.h"
 #include "core/theme/theme_properties.h"
+#include "core/ui/accessible_notice.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +22,7 @@ TransientMessageHost::TransientMessageHost(QWidget *window, std::chrono::millise
     : QWidget(window)
     , m_label(new QLabel(this))
 {
+    AccessibleNotice::install(this);
     setObjectName(QStringLiteral("transientMessageHost"));
     setAttribute(Qt::WA_StyledBackground);
     m_label->setObjectName(QStringLiteral("transientMessage"));
@@ -106,15 +107,11 @@ void TransientMessageHost::showNext()
 void TransientMessageHost::display(const QString &text)
 {
     m_label->setText(text);
-    // Setting the name tells assistive technology that the text changed; the alert asks
-    // screen readers to read it out although the focus stays where it is.
-    m_label->setAccessibleName(text);
     placeAtBottom();
-    show();
+    // Screen readers hear the message although the focus stays where it is.
+    AccessibleNotice::show(this, text);
     raise();
     m_timer.start();
-    QAccessibleEvent alert(m_label, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
 }
 
 void TransientMessageHost::placeAtBottom()

@@ -1,8 +1,12 @@
 #include "features/auth/presentation/widgets/address_notice.h"
 
+#include "core/localization/app_localizations.h"
 #include "core/theme/theme_properties.h"
 #include "core/ui/brand_logo.h"
+#include "core/ui/icon_view.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -14,12 +18,36 @@ constexpr int iconSize = 24;
 constexpr int gap = 12;
 constexpr qreal tintOpacity = 0.08;
 
+// Screen readers meet the box as a group named for what it holds, in the language in force;
+// its label reads out the address.
+class NoticeAccessible : public QAccessibleWidget
+{
+public:
+    explicit NoticeAccessible(AddressNotice *notice)
+        : QAccessibleWidget(notice, QAccessible::Grouping)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? AppLocalizations::of().t(u"common.email") : QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface *accessibleNotice(const QString &, QObject *object)
+{
+    if (auto *notice = qobject_cast<AddressNotice *>(object))
+        return new NoticeAccessible(notice);
+    return nullptr;
+}
+
 } // namespace
 
 AddressNotice::AddressNotice(Icon envelope, QWidget *parent)
     : QFrame(parent)
     , m_address(new QLabel(this))
 {
+    [[maybe_unused]] static const bool accessibleInstalled = (QAccessible::installFactory(accessibleNotice), true);
     setObjectName(QStringLiteral("addressNotice"));
     // The brand colour in both themes, as the envelope is.
     QColor tint = BrandLogo::color();
@@ -28,9 +56,7 @@ AddressNotice::AddressNotice(Icon envelope, QWidget *parent)
                       .arg(tint.name(QColor::HexArgb))
                       .arg(cornerRadius));
 
-    auto *icon = new QLabel(Icons::glyph(envelope), this);
-    icon->setFont(Icons::font(iconSize));
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(BrandLogo::color().name()));
+    auto *icon = new IconView(Icons::icon(envelope, BrandLogo::color()), iconSize, this);
 
     m_address->setObjectName(QStringLiteral("address"));
     m_address->setWordWrap(true);

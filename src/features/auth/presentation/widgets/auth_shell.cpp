@@ -4,6 +4,7 @@
 #include "core/router/app_router.h"
 #include "core/theme/theme_properties.h"
 #include "core/ui/icons.h"
+#include "core/ui/scroll_area_name.h"
 #include "features/auth/presentation/widgets/brand_mark.h"
 
 #include <QHBoxLayout>
@@ -40,6 +41,7 @@ AuthShell::AuthShell(AppScope &scope, QWidget *parent)
     , m_title(wrappingLabel(TextStyle::DisplaySmall, this))
     , m_subtitle(wrappingLabel(TextStyle::BodyLarge, this))
     , m_column(new QVBoxLayout)
+    , m_scroll(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("authShell"));
     m_title->setObjectName(QStringLiteral("title"));
@@ -74,17 +76,16 @@ AuthShell::AuthShell(AppScope &scope, QWidget *parent)
     pageLayout->addLayout(centred);
     pageLayout->addStretch();
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(page);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(page);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFrameShape(QFrame::NoFrame);
     // The fields are the tab stops; the page scrolls to the one that takes the focus.
-    scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
 
     auto *frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(scroll);
+    frame->addWidget(m_scroll);
 
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->setIcon(Icons::icon(Icon::ArrowBack));
@@ -101,6 +102,7 @@ AuthShell::AuthShell(AppScope &scope, QWidget *parent)
 void AuthShell::setTitle(const QString &title)
 {
     m_title->setText(title);
+    nameScrollArea(m_scroll, title);
 }
 
 void AuthShell::setSubtitle(const QString &subtitle)

@@ -5,6 +5,7 @@
 class AppScope;
 class AppRouter;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -34,4 +35,5 @@ private:
     QLabel *m_title;
     QLabel *m_subtitle;
     QVBoxLayout *m_column;
+    QScrollArea *m_scroll;
 };

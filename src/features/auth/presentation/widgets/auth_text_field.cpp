@@ -2,6 +2,7 @@
 
 #include "core/localization/app_localizations.h"
 #include "core/theme/theme_properties.h"
+#include "core/ui/icon_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,11 +44,8 @@ AuthTextField::AuthTextField(const QString &name, Icon icon, QWidget *parent)
 
     ThemeProperties::setTextStyle(m_input, TextStyle::BodyLarge);
 
-    // A picture, not a control: a label in the muted text colour, which follows the theme.
-    auto *leading = new QLabel(Icons::glyph(icon), m_input);
-    leading->setFont(Icons::font(iconSize));
-    ThemeProperties::setThemeRole(leading, "muted");
-    leading->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A picture, not a control; the label says what the field is for.
+    auto *leading = new IconView(Icons::icon(icon), iconSize, m_input);
 
     m_reveal->setIconSize({iconSize, iconSize});
     m_reveal->setCursor(Qt::PointingHandCursor);
@@ -89,6 +87,7 @@ void AuthTextField::setLabel(const QString &label)
 {
     m_label->setText(label);
     m_input->setAccessibleName(label);
+    nameReveal();
 }
 
 void AuthTextField::setHint(const QString &hint)
@@ -108,7 +107,7 @@ void AuthTextField::setSecret(bool secret)
     m_input->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
     m_input->setTextMargins(iconSize + iconTextGap, 0, secret ? revealTextMargin : 0, 0);
     m_reveal->setVisible(secret);
-    retranslate();
+    nameReveal();
 }
 
 void AuthTextField::setValidator(Validator validator)
@@ -154,18 +153,24 @@ bool AuthTextField::validateAll(std::initializer_list<AuthTextField *> fields)
 void AuthTextField::toggleObscured()
 {
     m_input->setEchoMode(isObscured() ? QLineEdit::Normal : QLineEdit::Password);
-    retranslate();
+    nameReveal();
+}
+
+void AuthTextField::nameReveal()
+{
+    // The toggle shows what pressing it leads to: an open eye reveals, a crossed eye hides. Its
+    // name says which field, as a form may have several secrets.
+    const bool obscured = isObscured();
+    m_reveal->setIcon(Icons::icon(obscured ? Icon::Visibility : Icon::VisibilityOff));
+    const QString action = AppLocalizations::of().format(obscured ? u"auth.showField" : u"auth.hideField",
+                                                         {{QStringLiteral("label"), m_label->text()}});
+    m_reveal->setAccessibleName(action);
+    m_reveal->setToolTip(action);
 }
 
 void AuthTextField::retranslate()
 {
-    const AppLocalizations &l10n = AppLocalizations::of();
-    // The toggle shows what pressing it leads to: an open eye reveals, a crossed eye hides.
-    const bool obscured = isObscured();
-    m_reveal->setIcon(Icons::icon(obscured ? Icon::Visibility : Icon::VisibilityOff));
-    const QString action = l10n.t(obscured ? u"auth.showPassword" : u"auth.hidePassword");
-    m_reveal->setAccessibleName(action);
-    m_reveal->setToolTip(action);
+    nameReveal();
     // A message on show is in the old language until the check runs again.
     if (!m_error->isHidden())
         validate();

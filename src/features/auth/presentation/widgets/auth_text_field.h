@@ -60,6 +60,7 @@ protected:
 
 private:
     void toggleObscured();
+    void nameReveal();
     void showError(const std::optional<QString> &message);
 
     QLabel *m_label;

@@ -2,6 +2,7 @@
 
 #include "core/localization/app_localizations.h"
 #include "core/ui/pull_to_refresh_area.h"
+#include "core/ui/scroll_area_name.h"
 #include "core/ui/toggle_switch.h"
 #include "core/ui/transient_message_host.h"
 #include "features/auth/application/auth_controller.h"
@@ -134,6 +135,7 @@ void ProfileContent::setRefreshing(bool refreshing)
 void ProfileContent::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of();
+    nameScrollArea(m_area, texts.t(u"profile.title"));
     m_account->setTitle(texts.t(u"profile.account"));
     m_name->setTitle(texts.t(u"profile.name"));
     m_email->setTitle(texts.t(u"profile.emailAddress"));

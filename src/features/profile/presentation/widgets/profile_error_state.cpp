@@ -1,6 +1,7 @@
 #include "features/profile/presentation/widgets/profile_error_state.h"
 
 #include "core/localization/app_localizations.h"
+#include "core/ui/accessible_notice.h"
 #include "core/ui/form_button.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
@@ -20,6 +21,8 @@ ProfileErrorState::ProfileErrorState(QWidget *parent)
     , m_message(new QLabel(this))
     , m_retry(new FormButton(QStringLiteral("profileRetryButton"), FormButton::Look::Filled, this))
 {
+    // The failure replaces the content where the focus was; screen readers hear it come.
+    AccessibleNotice::install(m_message);
     setObjectName(QStringLiteral("profileErrorState"));
     m_message->setObjectName(QStringLiteral("profileErrorMessage"));
     m_message->setAlignment(Qt::AlignCenter);
@@ -42,6 +45,7 @@ ProfileErrorState::ProfileErrorState(QWidget *parent)
 void ProfileErrorState::setMessage(const QString &message)
 {
     m_message->setText(message);
+    AccessibleNotice::show(m_message, message);
 }
 
 void ProfileErrorState::retranslate()

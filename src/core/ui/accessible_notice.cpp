@@ -1,0 +1,52 @@
+#include "core/ui/accessible_notice.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWidget>
+
+namespace {
+
+constexpr char noticeProperty[] = "accessibleNotice";
+
+// Orca speaks an object of role notification when it starts showing (AT-SPI's
+// state-changed:showing); the widget's accessible name is what it says.
+class NoticeAccessible : public QAccessibleWidget
+{
+public:
+    explicit NoticeAccessible(QWidget *box)
+        : QAccessibleWidget(box, QAccessible::Notification)
+    {
+    }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+};
+
+QAccessibleInterface *accessibleNotice(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->property(noticeProperty).toBool())
+        return new NoticeAccessible(widget);
+    return nullptr;
+}
+
+} // namespace
+
+void AccessibleNotice::install(QWidget *box)
+{
+    [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(accessibleNotice), true);
+    box->setProperty(noticeProperty, true);
+}
+
+void AccessibleNotice::show(QWidget *box, const QString &message)
+{
+    const bool alreadyShown = box->isVisible();
+    box->setAccessibleName(message);
+    // Qt reports a widget that appears by itself.
+    box->show();
+    if (alreadyShown) {
+        QAccessibleEvent shownAgain(box, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shownAgain);
+    }
+}

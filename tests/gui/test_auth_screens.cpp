@@ -298,6 +298,7 @@ private slots:
     // step, and Back returns to the fields as typed.
     void codeStepSendsTheCodeWithTheSameCredentials()
     {
+        AccessibilityCheck check;
         harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
         auto *screen = signInAsking();
         QTRY_VERIFY(part(screen, QStringLiteral("signInCodeStep"))->isVisible());
@@ -315,6 +316,7 @@ private slots:
         QTRY_COMPARE(errorBannerText(screen), QStringLiteral("That code is wrong"));
         QVERIFY(part(screen, QStringLiteral("signInCodeStep"))->isVisible());
         QVERIFY(harness->messages().currentMessage().isEmpty());
+        VERIFY_ACCESSIBLE(check, &harness->window);
 
         click(screen, QStringLiteral("signInCodeBackButton"));
         QVERIFY(input(screen, QStringLiteral("passwordField"))->isVisible());
@@ -358,12 +360,14 @@ private slots:
     // A recovery code is spent by the sign-in; the user is told how to get new ones.
     void signInWithARecoveryCodeTellsHowToGetNewOnes()
     {
+        AccessibilityCheck check;
         harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
         auto *screen = signInAsking();
         QTRY_VERIFY(part(screen, QStringLiteral("signInCodeStep"))->isVisible());
         click(screen, QStringLiteral("signInCodeSwitchButton"));
         QVERIFY(part(screen, QStringLiteral("signInRecoveryCodeField"))->isVisible());
         QVERIFY(!part(screen, QStringLiteral("signInOneTimeCodeField"))->isVisible());
+        VERIFY_ACCESSIBLE(check, &harness->window);
 
         harness->server.on("POST", QStringLiteral("/auth/login"),
                            StubHttpServer::Reply::json(200, QJsonObject{{"access_token", "new-token"}}));
@@ -373,6 +377,7 @@ private slots:
         click(screen, QStringLiteral("signInCodeButton"));
 
         QTRY_COMPARE(harness->messages().currentMessage(), t("auth.recoveryCodeUsed"));
+        QVERIFY(check.announcements().contains(t("auth.recoveryCodeUsed")));
         QCOMPARE(harness->bodiesSentTo(QStringLiteral("/auth/login")).constLast().value("otp_code").toString(),
                  QStringLiteral("abcd-efgh-ijkl-mnop"));
     }

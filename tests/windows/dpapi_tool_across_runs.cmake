@@ -5,10 +5,18 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 file(WRITE "${WORK_DIR}/store.json" "{\"device_id\":\"0123456789abcdef0123456789abcdef\",\"locale_code\":\"hu\"}")
 
 # Relative paths: Wine resolves them against the working folder, with no drive-letter mapping.
+#
+# The tool writes to a file, never to a pipe of ours: when its run is the one that starts the
+# prefix's system processes (services.exe and the services it starts), they inherit its output,
+# and under the persistent wineserver they outlive it. Reading a pipe would then wait for them,
+# that is until the test's time-out.
 function(run_tool expected_exit_code)
+    set(log_file "${WORK_DIR}/tool.log")
     execute_process(COMMAND "${WINE}" "${TOOL}" ${ARGN}
-        WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE exit_code OUTPUT_VARIABLE log ERROR_VARIABLE log)
+        WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE exit_code
+        INPUT_FILE /dev/null OUTPUT_FILE "${log_file}" ERROR_FILE "${log_file}")
     if(NOT exit_code STREQUAL expected_exit_code)
+        file(READ "${log_file}" log)
         message(FATAL_ERROR "obralin-dpapi-tool ${ARGN}: exit code ${exit_code}, expected ${expected_exit_code}\n${log}")
     endif()
 endfunction()

@@ -257,6 +257,16 @@ private slots:
         QTRY_VERIFY(shows("profileErrorState"));
         VERIFY_ACCESSIBLE(check, screen.get());
         QVERIFY(check.announcements().contains(QStringLiteral("Karbantartás")));
+
+        // Back to the content, then a reload that keeps it on show under a turning indicator.
+        server->on("GET", "/auth/autologin", Reply::json(200, anna));
+        QTest::mouseClick(find<QPushButton>("profileRetryButton"), Qt::LeftButton);
+        QTRY_VERIFY(shows("profileContent"));
+        server->on("GET", "/auth/autologin", Reply::hang());
+        QTest::keyClick(screen.get(), Qt::Key_F5);
+        QTRY_VERIFY(shows("pullToRefreshIndicator"));
+        QVERIFY(QAccessible::queryAccessibleInterface(find("pullToRefreshIndicator"))->state().busy);
+        VERIFY_ACCESSIBLE(check, screen.get());
     }
 
     void rendersInBothThemesAndLanguages_data()

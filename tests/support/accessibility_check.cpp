@@ -129,6 +129,8 @@ public:
                 break;
             }
         }
+        if (node->role() == QAccessible::ProgressBar && !node->state().busy)
+            report(node, QStringLiteral("shows progress without being busy"));
         if (isNotification(node) && !name.isEmpty() && !m_announcements.contains(name))
             report(node, QStringLiteral("is a message on show that was never announced"));
 

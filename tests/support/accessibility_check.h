@@ -14,7 +14,7 @@ class QWidget;
 //
 // A window passes when, among everything shown:
 // - every control (button, field, switch, list, scroll bar...) and every progress indicator
-//   has a name;
+//   has a name, and a progress indicator on show is busy;
 // - no two controls side by side share a name;
 // - no name, description, value or text holds a private-use character, which an icon font
 //   draws as a picture and a screen reader spells out as gibberish;

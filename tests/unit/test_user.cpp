@@ -140,6 +140,8 @@ private slots:
         QTest::newRow("ISO with offset") << parsed(R"({"created_at": "2024-05-01T14:03:22+05:30"})") << "2024-05-01 10:33:22.000";
         QTest::newRow("ISO with fraction") << parsed(R"({"created_at": "2024-05-01T14:03:22.5Z"})") << "2024-05-01 16:03:22.500";
         QTest::newRow("ISO date only") << parsed(R"({"created_at": "2024-05-01"})") << "2024-05-01 00:00:00.000";
+        QTest::newRow("ISO with an expanded year") << parsed(R"({"created_at": "+033658-09-27T01:46:40Z"})")
+                                                   << "33658-09-27 03:46:40.000";
         QTest::newRow("null falls to createdAt") << parsed(R"({"created_at": null, "createdAt": 1714572202})")
                                                  << "2024-05-01 16:03:22.000";
         QTest::newRow("missing") << QJsonObject() << "absent";
@@ -166,9 +168,20 @@ private slots:
         }
     }
 
+    void rejectsACreationTimeNoDateHolds_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+
+        QTest::newRow("beyond 64 bits of milliseconds") << QJsonObject{{"created_at", qint64(-9000000000000000000)}};
+        QTest::newRow("seconds beyond 100,000,000 days") << QJsonObject{{"created_at", qint64(-4001844674551616)}};
+        QTest::newRow("milliseconds beyond 100,000,000 days")
+            << QJsonObject{{"created_at", qint64(8640000000000001)}};
+    }
+
     void rejectsACreationTimeNoDateHolds()
     {
-        const QJsonObject json{{"created_at", qint64(-9000000000000000000)}};
+        QFETCH(QJsonObject, json);
+
         QVERIFY_THROWS_EXCEPTION(std::range_error, User::fromJson(json));
     }
 
@@ -207,6 +220,11 @@ private slots:
         QTest::newRow("everything, summer") << parsed(R"({"id": 7, "email": "anna@obralin.hu", "full_name": "Kiss Ánna",
             "avatar_url": "avatars/a.png", "two_factor_enabled": true, "created_at": "2024-05-01T14:03:22.123Z"})");
         QTest::newRow("winter, milliseconds") << parsed(R"({"uuid": "u-1", "email": "b@obralin.hu", "created_at": 1704067200042})");
+        // Years beyond four digits are cached in ISO 8601's expanded form.
+        QTest::newRow("local time after the year 9999") << parsed(R"({"created_at": "9999-12-31T23:30:00Z"})");
+        QTest::newRow("10^12 seconds, year 33658") << parsed(R"({"created_at": 1000000000000})");
+        QTest::newRow("1 BC") << parsed(R"({"created_at": -62198755200})");
+        QTest::newRow("100,000,000 days before the epoch") << parsed(R"({"created_at": -8640000000000})");
         QTest::newRow("nothing optional") << parsed(R"({"email": "c@obralin.hu"})");
         QTest::newRow("empty") << QJsonObject();
     }

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QVariant>
 
 #include <stdexcept>
@@ -31,15 +32,36 @@ std::optional<std::pair<QStringView, QJsonValue>> firstEntry(const QJsonObject &
     return std::nullopt;
 }
 
+// The instants a date can hold: 100,000,000 days either side of the epoch.
+constexpr qint64 largestMilliseconds = 8'640'000'000'000'000;
+
 QDateTime fromEpoch(qint64 value)
 {
     qint64 milliseconds = value;
     if (value <= largestSecondsValue && qMulOverflow(value, qint64(1000), &milliseconds))
         throw std::range_error("time value out of range");
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC).toLocalTime();
-    if (!local.isValid())
+    if (milliseconds < -largestMilliseconds || milliseconds > largestMilliseconds)
         throw std::range_error("time value out of range");
-    return local;
+    return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC).toLocalTime();
+}
+
+// ISO 8601 text whose year has more than four digits, in the expanded form
+// "+033658-09-27T03:46:40.000": a sign and six digits, numbered astronomically (0 is 1 BC).
+// Qt reads four-digit years only.
+QDateTime fromExpandedIso(const QString &text)
+{
+    static const QRegularExpression expanded(QStringLiteral("^([+-]\\d{6})(-\\d\\d-\\d\\d.*)$"));
+    const QRegularExpressionMatch match = expanded.match(text);
+    if (!match.hasMatch())
+        return {};
+    // 2000 is a leap year, so 29 February reads; the real year is put in afterwards.
+    QDateTime time = QDateTime::fromString(QStringLiteral("2000") + match.captured(2), Qt::ISODateWithMs);
+    const int isoYear = match.captured(1).toInt();
+    const QDate date(isoYear <= 0 ? isoYear - 1 : isoYear, time.date().month(), time.date().day());
+    if (!time.isValid() || !date.isValid())
+        return {};
+    time.setDate(date);
+    return time;
 }
 
 } // namespace
@@ -70,6 +92,16 @@ std::optional<bool> boolean(const QJsonObject &object, std::initializer_list<QSt
     if (!entry->second.isBool())
         throwWrongType(entry->first, "a boolean");
     return entry->second.toBool();
+}
+
+QJsonArray list(const QJsonObject &object, std::initializer_list<QStringView> keys)
+{
+    const auto entry = firstEntry(object, keys);
+    if (!entry)
+        return {};
+    if (!entry->second.isArray())
+        throwWrongType(entry->first, "a list");
+    return entry->second.toArray();
 }
 
 QString textForm(const QJsonValue &value)
@@ -117,7 +149,9 @@ std::optional<QDateTime> localDateTime(const QJsonValue &value)
         return fromEpoch(*whole);
     if (!value.isString())
         return std::nullopt;
-    const QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = fromExpandedIso(value.toString());
     if (!parsed.isValid())
         return std::nullopt;
     return parsed.toLocalTime();

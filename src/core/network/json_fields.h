@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -19,6 +20,8 @@ QJsonValue first(const QJsonObject &object, std::initializer_list<QStringView> k
 // The text of the first key present and not null; absent when there is none.
 std::optional<QString> text(const QJsonObject &object, std::initializer_list<QStringView> keys);
 std::optional<bool> boolean(const QJsonObject &object, std::initializer_list<QStringView> keys);
+// The list of the first key present and not null; empty when there is none.
+QJsonArray list(const QJsonObject &object, std::initializer_list<QStringView> keys);
 
 // Any value as text: a text as it stands, numbers and booleans as written in JSON, objects
 // and lists as compact JSON.
@@ -33,8 +36,9 @@ std::optional<qint64> integer(const QJsonValue &value);
 // seconds since the Unix epoch, a larger one milliseconds (so both units read alike for any
 // instant after September 2001). A text is ISO 8601, with or without a time of day, a
 // fraction of a second and a zone; without a zone it is local time already. Null, a text that
-// does not parse and any other value give absent. An integer beyond what QDateTime holds
-// throws std::range_error.
+// does not parse and any other value give absent; a year beyond four digits is read in ISO 8601's
+// expanded form ("+033658-09-27T03:46:40.000"). An integer more than 100,000,000 days from the
+// epoch throws std::range_error.
 std::optional<QDateTime> localDateTime(const QJsonValue &value);
 
 } // namespace JsonFields

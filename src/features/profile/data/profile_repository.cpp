@@ -6,7 +6,6 @@
 #include "core/network/json_fields.h"
 #include "features/auth/data/auth_repository.h"
 
-#include <QJsonArray>
 #include <QUrl>
 
 namespace {
@@ -16,27 +15,6 @@ QJsonObject objectReply(const QJsonValue &reply, const char *what)
     if (!reply.isObject())
         throw FormatError(std::string("the ") + what + " reply is not an object");
     return reply.toObject();
-}
-
-// A member that must be a list when it is there at all; missing or null reads as empty.
-QJsonArray optionalList(const QJsonObject &object, std::initializer_list<QStringView> keys)
-{
-    const QJsonValue value = JsonFields::first(object, keys);
-    if (value.isUndefined())
-        return {};
-    if (!value.isArray())
-        throw FormatError("a list member of the reply is not a list");
-    return value.toArray();
-}
-
-// The service has answered with the bare list, or with the list wrapped in an object.
-QJsonArray sessionList(const QJsonValue &reply)
-{
-    if (reply.isArray())
-        return reply.toArray();
-    if (reply.isObject())
-        return optionalList(reply.toObject(), {u"sessions", u"items"});
-    return {};
 }
 
 } // namespace
@@ -86,7 +64,7 @@ QCoro::Task<QStringList> ProfileRepository::enableTwoFactor(QString code)
     const JsonBody body{{QStringLiteral("code"), code}};
     const QJsonValue reply = co_await guardedExchange(m_client.post(QStringLiteral("/auth/2fa/enable"), body));
     QStringList codes;
-    for (const QJsonValue &recoveryCode : optionalList(reply.toObject(), {u"recovery_codes"}))
+    for (const QJsonValue &recoveryCode : JsonFields::list(reply.toObject(), {u"recovery_codes"}))
         codes.append(JsonFields::textForm(recoveryCode));
     co_return codes;
 }
@@ -100,13 +78,7 @@ QCoro::Task<> ProfileRepository::disableTwoFactor(QString code)
 QCoro::Task<QList<ActiveSession>> ProfileRepository::sessions()
 {
     const QJsonValue reply = co_await guardedExchange(m_client.get(QStringLiteral("/auth/sessions")));
-    QList<ActiveSession> sessions;
-    for (const QJsonValue &entry : sessionList(reply)) {
-        // Anything but an object is not a session: skipped.
-        if (entry.isObject())
-            sessions.append(ActiveSession::fromJson(entry.toObject()));
-    }
-    co_return sessions;
+    co_return ActiveSession::listFromJson(reply);
 }
 
 QCoro::Task<> ProfileRepository::revokeSession(QString id)

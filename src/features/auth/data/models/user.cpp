@@ -5,10 +5,26 @@
 #include <QJsonValue>
 #include <QRegularExpression>
 
+#include <cstdlib>
+
 namespace {
 
 // Extended ISO 8601 without a zone designator, as the cache has always held it.
 const QString localIsoFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz");
+
+// A year beyond four digits takes ISO 8601's expanded form, a sign and six digits numbered
+// astronomically (0 is 1 BC), which JsonFields::localDateTime reads back.
+QString cachedTimeText(const QDateTime &time)
+{
+    const QDateTime local = time.toLocalTime();
+    const int year = local.date().year();
+    if (year >= 1 && year <= 9999)
+        return local.toString(localIsoFormat);
+    const int isoYear = year < 0 ? year + 1 : year;
+    return (isoYear < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+        + QStringLiteral("%1").arg(std::abs(isoYear), 6, 10, QLatin1Char('0'))
+        + local.toString(QStringLiteral("-MM-dd'T'HH:mm:ss.zzz"));
+}
 
 } // namespace
 
@@ -38,8 +54,7 @@ QJsonObject User::toJson() const
         {QStringLiteral("email"), m_fields.email},
         {QStringLiteral("avatarUrl"), m_fields.avatarUrl ? QJsonValue(*m_fields.avatarUrl) : QJsonValue()},
         {QStringLiteral("two_factor_enabled"), m_fields.twoFactorEnabled},
-        {QStringLiteral("created_at"),
-         m_fields.createdAt ? QJsonValue(m_fields.createdAt->toLocalTime().toString(localIsoFormat)) : QJsonValue()},
+        {QStringLiteral("created_at"), m_fields.createdAt ? QJsonValue(cachedTimeText(*m_fields.createdAt)) : QJsonValue()},
     };
 }
 

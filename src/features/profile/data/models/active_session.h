@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -14,6 +16,10 @@ public:
     // FormatError when "current" or "is_current" is present but not a boolean, std::range_error
     // for a last-seen time no date can hold.
     static ActiveSession fromJson(const QJsonObject &json);
+    // The sessions of a reply to the sessions call, in the service's order: the bare list, or
+    // the list under "sessions" or "items". Entries that are not objects are skipped. Throws as
+    // fromJson does, and FormatError when the wrapped list is not a list.
+    static QList<ActiveSession> listFromJson(const QJsonValue &reply);
 
     // May be empty.
     const QString &id() const { return m_id; }

@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace {
 
 QString scriptKey(const QByteArray &method, const QString &path)
@@ -45,6 +47,15 @@ std::optional<StubHttpServer::Request> parseRequest(const QByteArray &buffer)
     return request;
 }
 
+// The status line and the headers, announcing the whole body.
+QByteArray head(const StubHttpServer::Reply &reply)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
+    for (const auto &[name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
+    return head + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+}
+
 } // namespace
 
 StubHttpServer::Reply StubHttpServer::Reply::json(int status, const QJsonValue &body)
@@ -71,6 +82,16 @@ StubHttpServer::Reply StubHttpServer::Reply::close()
 StubHttpServer::Reply StubHttpServer::Reply::trickle(std::chrono::milliseconds interval)
 {
     return {Action::Trickle, 200, {{"Content-Type", "text/plain; charset=utf-8"}}, {}, interval};
+}
+
+StubHttpServer::Reply StubHttpServer::Reply::endMidBody(int status, const QByteArray &body)
+{
+    return {Action::EndMidBody, status, {{"Content-Type", "application/json"}}, body};
+}
+
+StubHttpServer::Reply StubHttpServer::Reply::resetMidBody(int status, const QByteArray &body)
+{
+    return {Action::ResetMidBody, status, {{"Content-Type", "application/json"}}, body};
 }
 
 QByteArray StubHttpServer::Request::header(const QByteArray &name) const
@@ -160,17 +181,33 @@ void StubHttpServer::answer(QTcpSocket *socket, const Request &request)
     case Reply::Action::Trickle:
         trickle(socket, reply.interval);
         return;
+    case Reply::Action::EndMidBody:
+    case Reply::Action::ResetMidBody:
+        breakOff(socket, reply);
+        return;
     case Reply::Action::Respond:
         break;
     }
 
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
-    for (const auto &[name, value] : reply.headers)
-        response += name + ": " + value + "\r\n";
-    response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-    response += reply.body;
-    socket->write(response);
+    socket->write(head(reply) + reply.body);
     socket->disconnectFromHost();
+}
+
+void StubHttpServer::breakOff(QTcpSocket *socket, const Reply &reply)
+{
+    socket->write(head(reply) + reply.body.left(reply.body.size() / 2));
+    // The client has the first half before the connection ends.
+    QTimer::singleShot(100, socket, [socket, reset = reply.action == Reply::Action::ResetMidBody] {
+        if (!reset) {
+            socket->disconnectFromHost();
+            return;
+        }
+        // Closing with a zero linger time sends a reset instead of the orderly end.
+        const linger immediately{1, 0};
+        setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately,
+                   sizeof immediately);
+        socket->abort();
+    });
 }
 
 void StubHttpServer::trickle(QTcpSocket *socket, std::chrono::milliseconds interval)

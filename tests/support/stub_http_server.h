@@ -23,7 +23,7 @@ public:
 
     struct Reply
     {
-        enum class Action { Respond, Hang, Close, Trickle };
+        enum class Action { Respond, Hang, Close, Trickle, EndMidBody, ResetMidBody };
 
         Action action = Action::Respond;
         int status = 200;
@@ -39,6 +39,10 @@ public:
         static Reply close();
         // Starts a long reply and sends one byte of its body every interval, never finishing.
         static Reply trickle(std::chrono::milliseconds interval);
+        // Promises the whole body, sends its first half, then closes the connection in order.
+        static Reply endMidBody(int status, const QByteArray &body);
+        // Promises the whole body, sends its first half, then resets the connection.
+        static Reply resetMidBody(int status, const QByteArray &body);
     };
 
     struct Request
@@ -75,6 +79,7 @@ private:
     void serve(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
     static void trickle(QTcpSocket *socket, std::chrono::milliseconds interval);
+    static void breakOff(QTcpSocket *socket, const Reply &reply);
 
     QTcpServer *m_listener;
     QHash<QString, Reply> m_script;

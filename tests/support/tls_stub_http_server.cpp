@@ -17,11 +17,11 @@ QByteArray tlsFile(const char *name)
     return file.readAll();
 }
 
-QTcpServer *tlsListener()
+QTcpServer *tlsListener(const char *certificateFile, const char *keyFile)
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(QSslCertificate(tlsFile("test_server.crt")));
-    configuration.setPrivateKey(QSslKey(tlsFile("test_server.key"), QSsl::Ec));
+    configuration.setLocalCertificate(QSslCertificate(tlsFile(certificateFile)));
+    configuration.setPrivateKey(QSslKey(tlsFile(keyFile), QSsl::Ec));
     auto *listener = new QSslServer;
     listener->setSslConfiguration(configuration);
     return listener;
@@ -30,13 +30,18 @@ QTcpServer *tlsListener()
 } // namespace
 
 TlsStubHttpServer::TlsStubHttpServer(QObject *parent)
-    : StubHttpServer(tlsListener(), parent)
+    : TlsStubHttpServer("test_server.crt", "test_server.key", parent)
 {
 }
 
-QSslConfiguration TlsStubHttpServer::trustingConfiguration()
+TlsStubHttpServer::TlsStubHttpServer(const char *certificateFile, const char *keyFile, QObject *parent)
+    : StubHttpServer(tlsListener(certificateFile, keyFile), parent)
+{
+}
+
+QSslConfiguration TlsStubHttpServer::trustingConfiguration(const char *caFile)
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificates(QSslCertificate::fromData(tlsFile("test_ca.crt")));
+    configuration.addCaCertificates(QSslCertificate::fromData(tlsFile(caFile)));
     return configuration;
 }

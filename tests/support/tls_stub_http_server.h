@@ -12,9 +12,12 @@ class TlsStubHttpServer : public StubHttpServer
 
 public:
     explicit TlsStubHttpServer(QObject *parent = nullptr);
+    // Serves another certificate of tests/support/tls, with its key.
+    TlsStubHttpServer(const char *certificateFile, const char *keyFile, QObject *parent = nullptr);
 
-    // The process default TLS configuration plus the stub's CA.
-    static QSslConfiguration trustingConfiguration();
+    // The process default TLS configuration plus a CA of tests/support/tls, by default the
+    // stub's own.
+    static QSslConfiguration trustingConfiguration(const char *caFile = "test_ca.crt");
 
 protected:
     QString scheme() const override { return QStringLiteral("https"); }

@@ -6,6 +6,11 @@
 
 #include <QApplication>
 
+#ifdef Q_OS_WIN
+#include "core/ui/accessible_notice.h"
+#include "platform/windows/uia_announcer.h"
+#endif
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
@@ -14,6 +19,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(DeviceInfoService::appVersion());
     // Only the face the first window draws; the others follow once it is on screen.
     AppFonts::load(AppFonts::splashAssetPaths());
+#ifdef Q_OS_WIN
+    // Qt's UI Automation bridge drops notifications; on Linux AT-SPI carries them by itself.
+    AccessibleNotice::setAnnouncer(windows::announceThroughUiAutomation);
+#endif
 
     RunningApp app;
     QCoro::Task<> startup = startApp(

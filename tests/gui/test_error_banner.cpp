@@ -79,6 +79,7 @@ private slots:
         banner->setMessage(QString());
         QVERIFY(banner->isHidden());
         QCOMPARE(check.announcements().size(), 2);
+        QCOMPARE(check.announcerHeard(), check.announcements());
     }
 
     // Both before the operation starts, with no event loop in between: the same redraw.

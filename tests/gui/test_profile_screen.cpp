@@ -257,6 +257,8 @@ private slots:
         QTRY_VERIFY(shows("profileErrorState"));
         VERIFY_ACCESSIBLE(check, screen.get());
         QVERIFY(check.announcements().contains(QStringLiteral("Karbantartás")));
+        // The message was set before its page came on show: the announcer hears it as Qt does.
+        QCOMPARE(check.announcerHeard(), check.announcements());
 
         // Back to the content, then a reload that keeps it on show under a turning indicator.
         server->on("GET", "/auth/autologin", Reply::json(200, anna));

@@ -82,6 +82,8 @@ private slots:
         QCOMPARE(check.announcements(), (QStringList{"one", "now", "two"}));
         QTest::qWait(2 * duration.count());
         QCOMPARE(check.announcements().size(), 3);
+        // Where Qt's bridge forwards no notification, the announcer speaks for it: the same messages.
+        QCOMPARE(check.announcerHeard(), check.announcements());
     }
 
     void ofFindsTheHostOfTheWidgetsWindowAndMakesOneWhenMissing()

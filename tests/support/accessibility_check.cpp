@@ -1,5 +1,7 @@
 #include "accessibility_check.h"
 
+#include "core/ui/accessible_notice.h"
+
 #include <QAccessible>
 #include <QHash>
 #include <QMetaEnum>
@@ -176,10 +178,12 @@ AccessibilityCheck::AccessibilityCheck()
         throw std::logic_error("this platform has no accessibility");
     platform->setActive(true);
     QAccessible::installUpdateHandler(&AccessibilityCheck::hear);
+    AccessibleNotice::setAnnouncer([this](QWidget *, const QString &text) { m_announcerHeard.append(text); });
 }
 
 AccessibilityCheck::~AccessibilityCheck()
 {
+    AccessibleNotice::setAnnouncer({});
     QAccessible::installUpdateHandler(nullptr);
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
     listening = nullptr;

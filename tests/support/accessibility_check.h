@@ -33,12 +33,21 @@ public:
     // The messages announced since the check began or was last cleared, in order: each time a
     // notification appeared, or appeared again with a new message.
     QStringList announcements() const { return m_announcements; }
-    void clearAnnouncements() { m_announcements.clear(); }
+    // The messages handed to the announcer that passes them to screen readers where Qt does
+    // not (AccessibleNotice::setAnnouncer), in order: the same as announcements() when each
+    // reached it once, at the moment Qt reported it.
+    QStringList announcerHeard() const { return m_announcerHeard; }
+    void clearAnnouncements()
+    {
+        m_announcements.clear();
+        m_announcerHeard.clear();
+    }
 
 private:
     static void hear(QAccessibleEvent *event);
 
     QStringList m_announcements;
+    QStringList m_announcerHeard;
 };
 
 // Fails the running test, listing every problem the check finds in the window.

@@ -2,11 +2,26 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
 constexpr char noticeProperty[] = "accessibleNotice";
+
+AccessibleNotice::Announcer &installedAnnouncer()
+{
+    static AccessibleNotice::Announcer installed;
+    return installed;
+}
+
+void tellAnnouncer(QWidget *box)
+{
+    if (installedAnnouncer())
+        installedAnnouncer()(box, box->accessibleName());
+}
 
 // Orca speaks an object of role notification when it starts showing (AT-SPI's
 // state-changed:showing); the widget's accessible name is what it says.
@@ -31,12 +46,33 @@ QAccessibleInterface *accessibleNotice(const QString &, QObject *object)
     return nullptr;
 }
 
+// Qt reports a widget appearing with its show event, also when it appears because its page or
+// window does; spontaneous ones (a window restored) it leaves out, and so does the announcer.
+class ShowListener : public QObject
+{
+public:
+    explicit ShowListener(QWidget *box)
+        : QObject(box)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            tellAnnouncer(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
 } // namespace
 
 void AccessibleNotice::install(QWidget *box)
 {
     [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(accessibleNotice), true);
     box->setProperty(noticeProperty, true);
+    new ShowListener(box);
 }
 
 void AccessibleNotice::show(QWidget *box, const QString &message)
@@ -48,5 +84,11 @@ void AccessibleNotice::show(QWidget *box, const QString &message)
     if (alreadyShown) {
         QAccessibleEvent shownAgain(box, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shownAgain);
+        tellAnnouncer(box);
     }
+}
+
+void AccessibleNotice::setAnnouncer(Announcer announcer)
+{
+    installedAnnouncer() = std::move(announcer);
 }

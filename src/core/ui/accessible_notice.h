@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // A box that shows short messages, as assistive technology meets it: a notification whose
@@ -17,5 +19,13 @@ void install(QWidget *box);
 // Shows box with message and has it announced once: a box that appears is announced by
 // showing; one already on show is announced again for its new message. Hiding is silent.
 void show(QWidget *box, const QString &message);
+
+// Tells a screen reader that the box on show now says text, where Qt's accessibility bridge
+// does not pass a notification on by itself.
+using Announcer = std::function<void(QWidget *box, const QString &text)>;
+
+// The announcer hears every announcement at the moment Qt reports it, with the box and its
+// message; none is set at first. An empty one removes it.
+void setAnnouncer(Announcer announcer);
 
 } // namespace AccessibleNotice

@@ -68,12 +68,31 @@ class EchoRelay:
 
 class Desktop:
     def __init__(self):
+        self.start()
+
+    def start(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                                       "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
         os.close(write_end)
-        self.display = ":" + os.read(read_end, 16).decode().strip()
+        number = os.read(read_end, 16).decode().strip()
         os.close(read_end)
+        self.display = ":" + number
+        # The number is written as the server starts; wait until it takes connections.
+        for _ in range(100):
+            try:
+                with socket.socket(socket.AF_UNIX) as probe:
+                    probe.connect(f"/tmp/.X11-unix/X{number}")
+                    break
+            except OSError:
+                time.sleep(0.05)
+        else:
+            raise RuntimeError("the virtual screen did not start")
+
+    def ensure_running(self):
+        if self.xvfb.poll() is not None:
+            log(f"the virtual screen {self.display} ended ({self.xvfb.returncode}); starting another")
+            self.start()
 
     def close(self):
         self.xvfb.terminate()
@@ -204,6 +223,17 @@ def curl_round_trip(ca, email, password):
     return 1000 * sum(float(t) for t in both)
 
 
+def row_text(name, row):
+    app_value, bare_value, goal, unit, kind = row
+    if kind == "absolute":
+        bare_text = f"{bare_value:.2f} {unit}" if bare_value == bare_value else "-"
+        goal_text = f"{'=' if goal == 0 else '<'} {goal} {unit}"
+        return f"| {name} | {app_value:.2f} {unit} | {bare_text} | - | {goal_text} |"
+    label = "curl " if kind == "curl" else ""
+    ratio = app_value / bare_value if bare_value else float("inf")
+    return f"| {name} | {app_value:.1f} {unit} | {label}{bare_value:.1f} {unit} | {ratio:.2f}x | <= {goal}x |"
+
+
 def median(values):
     return statistics.median(values) if values else float("nan")
 
@@ -218,8 +248,10 @@ def main():
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--silent-runs", type=int, default=None,
                         help="runs against the silent echo service (default: --runs)")
-    parser.add_argument("--rounds", type=int, default=1000)
+    parser.add_argument("--rounds", type=int, default=1000, help="home <-> profile rounds; 0 skips them")
     parser.add_argument("--idle-seconds", type=float, default=15)
+    parser.add_argument("--navigation-timeout", type=float, default=600,
+                        help="seconds the navigation rounds may take")
     args = parser.parse_args()
     silent_runs = args.silent_runs if args.silent_runs is not None else args.runs
 
@@ -233,10 +265,13 @@ def main():
     app, bare = [args.app], [args.bare]
     figures = {}
 
-    def add(name, app_value, bare_value, goal, unit):
-        figures[name] = (app_value, bare_value, goal, unit)
+    def add(name, app_value, bare_value, goal, unit, kind="ratio"):
+        figures[name] = (app_value, bare_value, goal, unit, kind)
+        # Also written at once, so that a later failure loses nothing measured.
+        log("row: " + row_text(name, figures[name]))
 
     def run(command, scenario):
+        desktop.ensure_running()
         return Run(command, desktop, args.probe, scenario, credentials)
 
     try:
@@ -287,7 +322,7 @@ def main():
             one.wait_for("signed-out")
             one.stop()
             curl_trip.append(curl_round_trip(service.ca, email, password))
-        figures["sign-in round trip (press -> home)"] = (median(app_trip), median(curl_trip), 1.2, "ms", "curl")
+        add("sign-in round trip (press -> home)", median(app_trip), median(curl_trip), 1.2, "ms", "curl")
 
         def cpu_at_rest(command, scenario, seconds):
             one = run(command, scenario)
@@ -306,7 +341,7 @@ def main():
             idle[screen] = cpu_at_rest(app, f"idle-min:{screen}", args.idle_seconds)
         bare_idle = cpu_at_rest(bare, "idle-min:window", args.idle_seconds)
         worst = max(idle, key=idle.get)
-        figures["CPU minimised, worst screen (" + ", ".join(f"{k} {v:.2f}" for k, v in idle.items()) + ")"] = (
+        add("CPU minimised, worst screen (" + ", ".join(f"{k} {v:.2f}" for k, v in idle.items()) + ")",
             idle[worst], bare_idle, 0.0, "%", "absolute")
 
         profile_cpu, bare_cpu = [], []
@@ -316,14 +351,21 @@ def main():
             bare_cpu.append(cpu_at_rest(bare + ["--animate"], "idle:window", args.idle_seconds))
         add("CPU on the profile screen (animations)", median(profile_cpu), median(bare_cpu), 1.0, "%")
 
-        log(f"navigation, {args.rounds} rounds")
-        one = run(app, "navigate")
-        before = one.wait_for("memory-before")
-        after = one.wait_for("memory-after", timeout=1800)
-        one.wait_for("signed-out")
-        one.stop()
-        growth = (int(after[0]) - int(before[0])) / 1024
-        figures[f"RSS growth over {args.rounds} home <-> profile rounds"] = (growth, float("nan"), 1.0, "MiB", "absolute")
+        if args.rounds:
+            log(f"navigation, {args.rounds} rounds")
+            one = run(app, "navigate")
+            try:
+                before = one.wait_for("memory-before")
+                after = one.wait_for("memory-after", timeout=args.navigation_timeout)
+                growth = (int(after[0]) - int(before[0])) / 1024
+            except RuntimeError as failure:
+                # A program that leaks slows down with every round; what it reached is reported.
+                log(failure)
+                growth = float("nan")
+                if one.process.poll() is None:
+                    log(f"RSS after {args.navigation_timeout} s: {one.memory()['Rss']:.1f} MiB")
+            one.stop()
+            add(f"RSS growth over {args.rounds} home <-> profile rounds", growth, float("nan"), 1.0, "MiB", "absolute")
     finally:
         desktop.close()
         service.stop()
@@ -334,16 +376,7 @@ def main():
     print("| Figure | App | Bare window | Ratio | Goal |")
     print("|---|---|---|---|---|")
     for name, row in figures.items():
-        app_value, bare_value, goal, unit = row[:4]
-        kind = row[4] if len(row) > 4 else "ratio"
-        if kind == "absolute":
-            bare_text = f"{bare_value:.2f} {unit}" if bare_value == bare_value else "-"
-            goal_text = f"{'=' if goal == 0 else '<'} {goal} {unit}"
-            print(f"| {name} | {app_value:.2f} {unit} | {bare_text} | - | {goal_text} |")
-            continue
-        label = "curl " if kind == "curl" else ""
-        ratio = app_value / bare_value if bare_value else float("inf")
-        print(f"| {name} | {app_value:.1f} {unit} | {label}{bare_value:.1f} {unit} | {ratio:.2f}x | <= {goal}x |")
+        print(row_text(name, row))
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@
 
 LaunchWindow::LaunchWindow(bool dark, QWidget *parent)
     : QWidget(parent)
-    , m_splash(new SplashScreen(this))
+    , m_splash(new SplashScreen(this, SplashScreen::Entrance::None))
 {
     setObjectName(QStringLiteral("launchWindow"));
     // Not translated: the catalogue is not read yet, and the root window's title is the brand too.

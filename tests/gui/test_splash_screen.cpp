@@ -69,19 +69,22 @@ private slots:
 
     void aSplashTakingAnothersPlaceCarriesOnFromIt_data()
     {
+        QTest::addColumn<bool>("firstEnters");
         QTest::addColumn<int>("shownFor");
         QTest::addColumn<bool>("entranceOver");
 
-        QTest::newRow("during the entrance") << 200 << false;
-        QTest::newRow("after the entrance") << 900 << true;
+        QTest::newRow("during the entrance") << true << 200 << false;
+        QTest::newRow("after the entrance") << true << 900 << true;
+        QTest::newRow("from a splash without an entrance") << false << 200 << true;
     }
 
     void aSplashTakingAnothersPlaceCarriesOnFromIt()
     {
+        QFETCH(bool, firstEnters);
         QFETCH(int, shownFor);
         QFETCH(bool, entranceOver);
 
-        SplashScreen first;
+        SplashScreen first(nullptr, firstEnters ? SplashScreen::Entrance::Animated : SplashScreen::Entrance::None);
         first.resize(400, 600);
         first.show();
         QTest::qWait(shownFor);
@@ -97,6 +100,8 @@ private slots:
         QCOMPARE(clock(second, "intro")->state() == QAbstractAnimation::Stopped, entranceOver);
         const auto columnOf = [](const SplashScreen &splash) { return splash.findChild<BrandLogo *>()->parentWidget(); };
         QVERIFY(std::abs(columnOf(second)->y() - columnOf(first)->y()) <= 2);
+        if (entranceOver)
+            QCOMPARE(columnOf(second)->y(), (second.height() - columnOf(second)->height()) / 2);
         QVERIFY(std::abs(second.findChild<BrandLogo *>()->scale() - first.findChild<BrandLogo *>()->scale()) < 0.01);
     }
 

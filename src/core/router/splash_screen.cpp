@@ -45,13 +45,14 @@ const QEasingCurve &pulseCurve()
 
 } // namespace
 
-SplashScreen::SplashScreen(QWidget *parent)
+SplashScreen::SplashScreen(QWidget *parent, Entrance entrance)
     : QWidget(parent)
     , m_column(new QWidget(this))
     , m_logo(new BrandLogo(logoHeight, largestLogoScale, m_column))
     , m_fade(new QGraphicsOpacityEffect(m_column))
     , m_intro(this)
     , m_pulse(this)
+    , m_entrance(entrance)
 {
     setObjectName(QStringLiteral("splashScreen"));
 
@@ -98,6 +99,9 @@ SplashScreen::SplashScreen(QWidget *parent)
 
     applyIntro(0.0);
     applyPulse(0.0);
+    // Without the entrance, its clock stands at its end.
+    if (entrance == Entrance::None)
+        m_intro.setCurrentTime(m_intro.duration());
 }
 
 void SplashScreen::continueFrom(const SplashScreen &previous)
@@ -178,7 +182,8 @@ void SplashScreen::updateClocks()
     // The clocks start when the screen is first on screen. The pulse never ends, so a stopped
     // pulse has not started yet.
     if (m_pulse.state() == QAbstractAnimation::Stopped) {
-        m_intro.start();
+        if (m_entrance == Entrance::Animated)
+            m_intro.start();
         m_pulse.start();
         return;
     }

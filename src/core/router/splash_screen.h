@@ -17,7 +17,11 @@ class SplashScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit SplashScreen(QWidget *parent = nullptr);
+    // Without the entrance the column stands in place from the first frame: for a launch
+    // window, whose first frame should come as soon as it can and with little work beside.
+    enum class Entrance { Animated, None };
+
+    explicit SplashScreen(QWidget *parent = nullptr, Entrance entrance = Entrance::Animated);
 
     // Takes up the entrance and the pulse where another splash has got to, so that a window
     // taking another's place shows no jump.
@@ -46,6 +50,7 @@ private:
     QVariantAnimation m_intro;
     // Runs from 0 to 1 and back without end: the logo's pulse.
     QVariantAnimation m_pulse;
+    Entrance m_entrance;
     qreal m_slide = 0.0;
     bool m_unseen = true;
     // The window whose state and exposure are followed; until it reports an exposure, a shown

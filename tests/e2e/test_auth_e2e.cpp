@@ -85,6 +85,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // Failures are worded from the catalogue in force.
+        useCatalogue(QStringLiteral("hu"));
         service = std::make_unique<LocalAccountService>();
         tls = trustingService(*service);
     }

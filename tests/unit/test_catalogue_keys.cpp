@@ -89,14 +89,20 @@ private:
 
     // Keys the app adds for what the desktop needs beyond the table: the router's error view
     // and its way home, the back button of screens opened on top of another, what a secret
-    // field's reveal button, a progress indicator and the avatar say to screen readers, and the
-    // sessions' messages that name the device or count them.
+    // field's reveal button, a progress indicator and the avatar say to screen readers, the
+    // sessions' messages that name the device or count them, the fixed messages of failed
+    // exchanges, and the sign-in's step for a two-factor code.
     static inline const QStringList addedKeys{"router.pageNotFound", "router.goHome", "sessions.revokeSuccessNamed",
                                                "sessions.revokeOthersBodyCount", "common.back", "auth.showField",
                                                "auth.hideField", "common.loading", "profile.changeAvatar", "twoFactor.codeLabel",
                                                "twoFactor.qrCode", "twoFactor.copyLink", "twoFactor.linkCopied",
                                                "twoFactor.saveAs", "twoFactor.print", "twoFactor.codesFileName",
-                                               "twoFactor.codesSaved", "twoFactor.saveError"};
+                                               "twoFactor.codesSaved", "twoFactor.saveError", "errors.timeout",
+                                               "errors.badCertificate", "errors.cancelled", "errors.connectionFailed",
+                                               "errors.unknown", "errors.wrongCredentials", "auth.oneTimeCodeInfo",
+                                               "auth.recoveryCodeInfo", "auth.useRecoveryCode", "auth.useOneTimeCode",
+                                               "auth.recoveryCodeLabel", "auth.recoveryCodeRequired",
+                                               "auth.recoveryCodeUsed"};
 
     static QSet<QString> allKeys()
     {

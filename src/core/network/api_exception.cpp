@@ -24,8 +24,9 @@ QString problemText(const QJsonValue &item)
     return JsonFields::textForm(problem.isNull() || problem.isUndefined() ? item : problem);
 }
 
-// Precedence: "detail" as text, "detail" as a non-empty list, "message", "error".
-QString messageOf(const QJsonObject &body)
+// Precedence: "detail" as text, "detail" as a non-empty list, "message", "error". None when
+// the body names no problem.
+std::optional<QString> messageOf(const QJsonObject &body)
 {
     const QJsonValue detail = body.value(QLatin1StringView("detail"));
     if (detail.isString())
@@ -33,7 +34,9 @@ QString messageOf(const QJsonObject &body)
     if (detail.isArray() && !detail.toArray().isEmpty())
         return joined(detail.toArray(), QStringLiteral("\n"), problemText);
     const QJsonValue stated = JsonFields::first(body, {u"message", u"error"});
-    return stated.isUndefined() ? ApiMessages::unknownError() : JsonFields::textForm(stated);
+    if (stated.isUndefined())
+        return std::nullopt;
+    return JsonFields::textForm(stated);
 }
 
 std::optional<QMap<QString, QString>> fieldErrorsOf(const QJsonObject &body)
@@ -84,17 +87,16 @@ ApiException ApiException::fromTransportError(const TransportError &error)
 ApiException ApiException::fromReply(const std::optional<ApiReply> &reply)
 {
     const std::optional<int> statusCode = reply ? std::optional(reply->statusCode) : std::nullopt;
-    const QString unknownError = ApiMessages::unknownError();
-    QString message = unknownError;
+    std::optional<QString> stated;
     std::optional<QMap<QString, QString>> errors;
     if (reply && reply->body.isObject()) {
-        message = messageOf(reply->body.toObject());
+        stated = messageOf(reply->body.toObject());
         errors = fieldErrorsOf(reply->body.toObject());
     }
     // A 401 that does not say why is taken for a rejected sign-in.
-    if (statusCode == 401 && message == unknownError)
-        message = ApiMessages::wrongCredentials();
-    return ApiException(std::move(message), statusCode, std::move(errors));
+    if (statusCode == 401 && (!stated || *stated == ApiMessages::unknownError()))
+        return ApiException(ApiMessages::wrongCredentials(), statusCode, std::move(errors));
+    return ApiException(stated ? *std::move(stated) : ApiMessages::unknownError(), statusCode, std::move(errors));
 }
 
 QString userMessage(const std::exception_ptr &failure, const QString &fallback)

@@ -223,6 +223,8 @@ private slots:
         // Years beyond four digits are cached in ISO 8601's expanded form.
         QTest::newRow("local time after the year 9999") << parsed(R"({"created_at": "9999-12-31T23:30:00Z"})");
         QTest::newRow("10^12 seconds, year 33658") << parsed(R"({"created_at": 1000000000000})");
+        // 26 March 02:06 local time, which does not exist in 2000.
+        QTest::newRow("year 15452, a time missing from 2000") << parsed(R"({"created_at": 425458141616})");
         QTest::newRow("1 BC") << parsed(R"({"created_at": -62198755200})");
         QTest::newRow("100,000,000 days before the epoch") << parsed(R"({"created_at": -8640000000000})");
         QTest::newRow("nothing optional") << parsed(R"({"email": "c@obralin.hu"})");

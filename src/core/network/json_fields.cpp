@@ -47,21 +47,25 @@ QDateTime fromEpoch(qint64 value)
 
 // ISO 8601 text whose year has more than four digits, in the expanded form
 // "+033658-09-27T03:46:40.000": a sign and six digits, numbered astronomically (0 is 1 BC).
-// Qt reads four-digit years only.
+// Qt reads four-digit years only, so the time of day and the zone are read on a day without a
+// change to or from summer time, then put on the real date.
 QDateTime fromExpandedIso(const QString &text)
 {
-    static const QRegularExpression expanded(QStringLiteral("^([+-]\\d{6})(-\\d\\d-\\d\\d.*)$"));
+    static const QRegularExpression expanded(QStringLiteral("^([+-]\\d{6})-(\\d\\d)-(\\d\\d)(?:T(.*))?$"));
     const QRegularExpressionMatch match = expanded.match(text);
     if (!match.hasMatch())
         return {};
-    // 2000 is a leap year, so 29 February reads; the real year is put in afterwards.
-    QDateTime time = QDateTime::fromString(QStringLiteral("2000") + match.captured(2), Qt::ISODateWithMs);
     const int isoYear = match.captured(1).toInt();
-    const QDate date(isoYear <= 0 ? isoYear - 1 : isoYear, time.date().month(), time.date().day());
-    if (!time.isValid() || !date.isValid())
+    const QDate date(isoYear <= 0 ? isoYear - 1 : isoYear, match.captured(2).toInt(), match.captured(3).toInt());
+    if (!date.isValid())
         return {};
-    time.setDate(date);
-    return time;
+    if (!match.hasCaptured(4))
+        return QDateTime(date, QTime(0, 0));
+    const QDateTime clock = QDateTime::fromString(QStringLiteral("2000-01-01T") + match.captured(4), Qt::ISODateWithMs);
+    if (!clock.isValid())
+        return {};
+    return QDateTime(date, clock.time(), clock.timeSpec(),
+                     clock.timeSpec() == Qt::OffsetFromUTC ? clock.offsetFromUtc() : 0);
 }
 
 } // namespace

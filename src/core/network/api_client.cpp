@@ -79,6 +79,14 @@ TransportError::Kind failureKind(QNetworkReply::NetworkError error)
     }
 }
 
+// Qt may finish a reply without an error when the peer closed the connection before the body
+// it announced had arrived; a body cut short is a broken transfer, not an answer.
+bool endedShort(const QNetworkReply &reply)
+{
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() && reply.bytesAvailable() < length.toLongLong();
+}
+
 // Everything is copied out of the reply: it is deleted once control returns to the event loop.
 std::optional<TransportError> failureOf(QNetworkReply &reply, std::optional<TransportError::Kind> timedOut)
 {
@@ -91,9 +99,11 @@ std::optional<TransportError> failureOf(QNetworkReply &reply, std::optional<Tran
         return TransportError(TransportError::Kind::BadStatus, reply.errorString(),
                               ApiReply{status.toInt(), reply.rawHeaderPairs(), decodedBody(reply)});
     }
-    if (reply.error() == QNetworkReply::NoError)
-        return std::nullopt;
-    return TransportError(failureKind(reply.error()), reply.errorString());
+    if (reply.error() != QNetworkReply::NoError)
+        return TransportError(failureKind(reply.error()), reply.errorString());
+    if (endedShort(reply))
+        return TransportError(TransportError::Kind::ConnectionFailed, QStringLiteral("the reply ended before its body"));
+    return std::nullopt;
 }
 
 } // namespace

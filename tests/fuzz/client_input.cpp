@@ -1,13 +1,8 @@
 #include "client_input.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QString>
 
 // The parsers behind coroutines are awaited with QCoro::waitFor, whose event loop needs an
-// application object.
 // application object. It gets only the program name: libFuzzer's flags are not Qt's.
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 {
@@ -22,18 +17,6 @@ namespace Fuzz {
 QByteArray bytes(const std::uint8_t *data, std::size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-}
-
-QJsonValue replyBody(const QByteArray &bytes)
-{
-    if (bytes.trimmed().isEmpty())
-        return QJsonValue::Null;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    if (document.isObject())
-        return document.object();
-    if (document.isArray())
-        return document.array();
-    return QString::fromUtf8(bytes);
 }
 
 } // namespace Fuzz

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonValue>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +9,5 @@
 namespace Fuzz {
 
 QByteArray bytes(const std::uint8_t *data, std::size_t size);
-// A reply body as the backend client hands it on when the reply says it is JSON: objects and
-// lists as such, an empty body as null, anything else as text.
-QJsonValue replyBody(const QByteArray &bytes);
 
 } // namespace Fuzz

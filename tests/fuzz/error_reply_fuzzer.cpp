@@ -8,6 +8,7 @@
 
 #include "core/localization/app_localizations.h"
 #include "core/network/api_exception.h"
+#include "core/network/json_reply_body.h"
 
 #include <QCoro/QCoroTask>
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size < 2 || !catalogueReady)
         return 0;
     const int statusCode = 100 + (data[0] << 8 | data[1]) % 500;
-    const ApiReply reply{statusCode, {}, Fuzz::replyBody(Fuzz::bytes(data + 2, size - 2))};
+    const ApiReply reply{statusCode, {}, jsonReplyBody(Fuzz::bytes(data + 2, size - 2))};
     const ApiException exception =
         ApiException::fromTransportError(TransportError(TransportError::Kind::BadStatus, QString(), reply));
     FUZZ_EXPECT(exception.statusCode() == statusCode);

@@ -4,6 +4,7 @@
 #include "fuzz_expect.h"
 
 #include "core/network/format_error.h"
+#include "core/network/json_reply_body.h"
 #include "features/profile/data/models/active_session.h"
 
 #include <stdexcept>
@@ -11,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     try {
-        for (const ActiveSession &session : ActiveSession::listFromJson(Fuzz::replyBody(Fuzz::bytes(data, size)))) {
+        for (const ActiveSession &session : ActiveSession::listFromJson(jsonReplyBody(Fuzz::bytes(data, size)))) {
             // An empty text is the service's own value; only an absent one gets a default.
             FUZZ_EXPECT(session.platform() == session.platform().toLower());
             FUZZ_EXPECT(!session.lastSeen() || session.lastSeen()->timeSpec() == Qt::LocalTime);

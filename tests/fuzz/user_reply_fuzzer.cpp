@@ -4,6 +4,7 @@
 #include "fuzz_expect.h"
 
 #include "core/network/format_error.h"
+#include "core/network/json_reply_body.h"
 #include "features/auth/data/models/user.h"
 
 #include <QJsonObject>
@@ -12,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QJsonValue body = Fuzz::replyBody(Fuzz::bytes(data, size));
+    const QJsonValue body = jsonReplyBody(Fuzz::bytes(data, size));
     if (!body.isObject())
         return 0;
     try {

@@ -2,13 +2,11 @@
 
 #include "app_config.h"
 #include "core/localization/app_localizations.h"
+#include "core/network/json_reply_body.h"
 #include "core/network/reply_watchdog.h"
 #include "core/network/transport_error.h"
 
 #include <QCoroNetworkReply>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkReply>
 
 #include <array>
@@ -40,21 +38,10 @@ bool declaresJson(const QNetworkReply &reply)
         || mimeType.endsWith(QLatin1StringView("+json"));
 }
 
-// A body that claims to be JSON but does not parse as an object or a list arrives as text, so
-// the caller meets it as a reply of the wrong shape.
 QJsonValue decodedBody(QNetworkReply &reply)
 {
     const QByteArray bytes = reply.readAll();
-    if (declaresJson(reply)) {
-        if (bytes.trimmed().isEmpty())
-            return QJsonValue::Null;
-        const QJsonDocument document = QJsonDocument::fromJson(bytes);
-        if (document.isObject())
-            return document.object();
-        if (document.isArray())
-            return document.array();
-    }
-    return QString::fromUtf8(bytes);
+    return declaresJson(reply) ? jsonReplyBody(bytes) : QJsonValue(QString::fromUtf8(bytes));
 }
 
 TransportError::Kind failureKind(QNetworkReply::NetworkError error)

@@ -70,6 +70,9 @@ TransportError::Kind failureKind(QNetworkReply::NetworkError error)
 // it announced had arrived; a body cut short is a broken transfer, not an answer.
 bool endedShort(const QNetworkReply &reply)
 {
+    // A body Qt has decompressed no longer has the length announced for the wire.
+    if (reply.hasRawHeader("Content-Encoding"))
+        return false;
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
     return length.isValid() && reply.bytesAvailable() < length.toLongLong();
 }

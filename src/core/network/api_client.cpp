@@ -70,8 +70,10 @@ TransportError::Kind failureKind(QNetworkReply::NetworkError error)
 // it announced had arrived; a body cut short is a broken transfer, not an answer.
 bool endedShort(const QNetworkReply &reply)
 {
-    // A body Qt has decompressed no longer has the length announced for the wire.
-    if (reply.hasRawHeader("Content-Encoding"))
+    // A reply without a body (204, 304) may announce a length all the same, and a body Qt has
+    // decompressed no longer has the length announced for the wire.
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 204 || status == 304 || reply.hasRawHeader("Content-Encoding"))
         return false;
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
     return length.isValid() && reply.bytesAvailable() < length.toLongLong();

@@ -75,8 +75,9 @@ class Desktop:
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                                       "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
         os.close(write_end)
-        number = os.read(read_end, 16).decode().strip()
-        os.close(read_end)
+        # Read up to the newline: the server ends itself if it cannot write all of it.
+        with os.fdopen(read_end) as display_number:
+            number = display_number.readline().strip()
         self.display = ":" + number
         # The number is written as the server starts; wait until it takes connections.
         for _ in range(100):

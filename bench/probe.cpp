@@ -123,14 +123,20 @@ void minimise(QWidget *window)
     xcb_flush(connection);
 }
 
-// Runs steps one after another; a step waiting for a screen polls for it.
+// Runs steps one after another; a step waiting for a screen polls for it. After a step that
+// acts, control goes back to the event loop before the next one, as it would between a
+// person's clicks: otherwise a whole navigation runs inside one timer callback and the app's
+// posted events (deferred deletes, queued calls, layout) never run.
 class Player : public QObject
 {
 public:
-    using Step = std::function<bool()>; // true when done
+    using Check = std::function<bool()>; // true when done
 
-    void add(Step step) { m_steps.append(std::move(step)); }
-    void waitFor(const QString &name) { add([name] { return visibleWidget(name) != nullptr; }); }
+    void add(Check check) { m_steps.append({std::move(check), true}); }
+    void waitFor(const QString &name)
+    {
+        m_steps.append({[name] { return visibleWidget(name) != nullptr; }, false});
+    }
     void then(std::function<void()> action)
     {
         add([action = std::move(action)] {
@@ -142,8 +148,11 @@ public:
     {
         m_timer.setInterval(2);
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            while (!m_steps.isEmpty() && m_steps.first()())
-                m_steps.removeFirst();
+            while (!m_steps.isEmpty() && m_steps.first().done()) {
+                const bool acted = m_steps.takeFirst().acts;
+                if (acted)
+                    break;
+            }
             if (m_steps.isEmpty())
                 m_timer.stop();
         });
@@ -151,6 +160,11 @@ public:
     }
 
 private:
+    struct Step
+    {
+        Check done;
+        bool acts;
+    };
     QList<Step> m_steps;
     QTimer m_timer;
 };

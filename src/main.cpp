@@ -2,14 +2,38 @@
 #include "app_config.h"
 #include "core/device/device_info_service.h"
 #include "core/theme/app_fonts.h"
+#include "core/utils/run_unawaited.h"
 #include "platform/platform_secure_store.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <cstdlib>
+#include <exception>
 
 #ifdef Q_OS_WIN
 #include "core/ui/accessible_notice.h"
 #include "platform/windows/uia_announcer.h"
 #endif
+
+namespace {
+
+// Start-up has no window to speak in yet: its failure goes to the log, and the app ends
+// rather than leave the launch window up for good.
+void endAfterFailedStartUp(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        qCritical("Start-up failed: %s", error.what());
+    } catch (...) {
+        qCritical("Start-up failed");
+    }
+    // From the event loop: start-up may fail before it runs, and exit() ends only a running one.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(EXIT_FAILURE); });
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -25,13 +49,14 @@ int main(int argc, char *argv[])
 #endif
 
     RunningApp app;
-    QCoro::Task<> startup = startApp(
-        StartupSettings{
-            .store = createPlatformSecureStore(),
-            .jsonEchoUrl = QUrl(QString::fromUtf8(AppConfig::ipEchoJsonUrl)),
-            .textEchoUrl = QUrl(QString::fromUtf8(AppConfig::ipEchoTextUrl)),
-            .trustedCaFile = QString::fromUtf8(AppConfig::trustedCaFile),
-        },
-        app);
+    runUnawaited(startApp(
+                     StartupSettings{
+                         .store = createPlatformSecureStore(),
+                         .jsonEchoUrl = QUrl(QString::fromUtf8(AppConfig::ipEchoJsonUrl)),
+                         .textEchoUrl = QUrl(QString::fromUtf8(AppConfig::ipEchoTextUrl)),
+                         .trustedCaFile = QString::fromUtf8(AppConfig::trustedCaFile),
+                     },
+                     app),
+                 endAfterFailedStartUp);
     return QApplication::exec();
 }

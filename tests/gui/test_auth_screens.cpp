@@ -499,6 +499,50 @@ private slots:
         QTRY_VERIFY(!part<LoadingButton>(screen, QStringLiteral("sendButton"))->isBusy());
     }
 
+    // A reply of the wrong shape is no refusal the service worded. Nobody awaits the form's
+    // submission, so the failure it passes on must still reach the user, and free the button.
+    void aFailureOtherThanARefusalStillReachesTheUser_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<std::function<QWidget *(ScreenHarness &)>>("fill");
+
+        QTest::newRow("sign-in without a token")
+            << "/auth/login" << QJsonObject{{"token_type", "bearer"}} << "loginButton"
+            << std::function([](ScreenHarness &h) -> QWidget * {
+                   auto *screen = h.show<LoginScreen>();
+                   type(screen, "emailField", "anna@example.hu");
+                   type(screen, "passwordField", "abcdefgh");
+                   return screen;
+               });
+        QTest::newRow("registration naming the account with a number")
+            << "/auth/register" << QJsonObject{{"full_name", 5}} << "registerButton"
+            << std::function([](ScreenHarness &h) -> QWidget * {
+                   auto *screen = h.show<RegisterScreen>();
+                   type(screen, "fullNameField", "Kiss Anna");
+                   type(screen, "emailField", "anna@example.hu");
+                   type(screen, "passwordField", "abcdefgh");
+                   type(screen, "confirmPasswordField", "abcdefgh");
+                   return screen;
+               });
+    }
+
+    void aFailureOtherThanARefusalStillReachesTheUser()
+    {
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, reply);
+        QFETCH(QString, button);
+        QFETCH(std::function<QWidget *(ScreenHarness &)>, fill);
+        harness->server.on("POST", path, StubHttpServer::Reply::json(200, reply));
+        QWidget *screen = fill(*harness);
+
+        click(screen, button);
+
+        QTRY_COMPARE(harness->messages().currentMessage(), t("errors.unknown"));
+        QVERIFY(!part<LoadingButton>(screen, button)->isBusy());
+    }
+
     void passwordResetWithBadAddressSendsNothing()
     {
         auto *screen = harness->show<ForgotPasswordScreen>();

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/current_theme.h"
 #include "core/ui/avatar_circle.h"
+#include "core/ui/transient_message_host.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/home/presentation/home_screen.h"
 #include "in_memory_secure_store.h"
@@ -128,6 +129,24 @@ private slots:
         QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Unauthenticated);
         QCOMPARE(store->entries.keys(), QStringList{"theme_mode"});
         QCOMPARE(scope->read(routerProvider).location(), QStringLiteral("/login"));
+    }
+
+    // The next start would sign in with the token left behind: the screen stays, and says so.
+    void signOutThatCannotRemoveTheTokenSaysSoAndStays()
+    {
+        store->entries.insert("avatar_image", "aGk=");
+        showSignedIn({{"id", 1}, {"email", "a@b.hu"}});
+        QTRY_COMPARE(scope->read(routerProvider).location(), QStringLiteral("/"));
+        store->failingDeletes = {"access_token"};
+
+        auto *signOut = screen->findChild<QToolButton *>("homeSignOutButton");
+        QVERIFY(signOut);
+        QTest::mouseClick(signOut, Qt::LeftButton);
+
+        QTRY_COMPARE(TransientMessageHost::of(screen.get())->currentMessage(), AppLocalizations::of().t(u"auth.signOutFailed"));
+        QCOMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Authenticated);
+        QCOMPARE(scope->read(routerProvider).location(), QStringLiteral("/"));
+        QCOMPARE(store->entries.keys(), QStringList{"access_token"});
     }
 
     void avatarOpensTheProfileOnTop()

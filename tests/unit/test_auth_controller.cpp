@@ -2,6 +2,7 @@
 #include "core/device/network_info_service.h"
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
+#include "core/storage/secure_store.h"
 #include "core/storage/secure_store_provider.h"
 #include "core/storage/token_storage.h"
 #include "features/auth/application/auth_controller.h"
@@ -198,29 +199,43 @@ private slots:
         QCOMPARE(store->entries, withoutSession(signedInEntries()));
     }
 
-    void signOutClearsTheSessionEvenWhenTheStoreFails_data()
+    // Only a token left in the store keeps the user signed in, as the next start would: the
+    // sign-out then fails and says so. The other keys go whenever they can.
+    void signOutFailsOnlyWhenTheTokenStays_data()
     {
         QTest::addColumn<QStringList>("failingDeletes");
-        QTest::addColumn<bool>("sessionCleared");
+        QTest::addColumn<bool>("signedOut");
+        QTest::addColumn<QStringList>("left");
 
-        QTest::newRow("store works") << QStringList() << true;
-        QTest::newRow("store fails") << QStringList{"*"} << false;
+        QTest::newRow("store works") << QStringList() << true << QStringList{"locale_code"};
+        QTest::newRow("avatar delete fails") << QStringList{"avatar_image"} << true
+                                             << QStringList{"avatar_image", "locale_code"};
+        QTest::newRow("cached user delete fails") << QStringList{"auth_user"} << true
+                                                  << QStringList{"auth_user", "locale_code"};
+        QTest::newRow("token delete fails") << QStringList{"access_token"} << false
+                                            << QStringList{"access_token", "locale_code"};
+        QTest::newRow("every delete fails") << QStringList{"*"} << false
+                                            << QStringList{"access_token", "auth_user", "avatar_image", "locale_code"};
     }
 
-    void signOutClearsTheSessionEvenWhenTheStoreFails()
+    void signOutFailsOnlyWhenTheTokenStays()
     {
         QFETCH(QStringList, failingDeletes);
-        QFETCH(bool, sessionCleared);
+        QFETCH(bool, signedOut);
+        QFETCH(QStringList, left);
         AuthController &auth = restoredController();
-        QCOMPARE(auth.state().status(), AuthStatus::Authenticated);
+        const AuthState signedIn = auth.state();
+        QCOMPARE(signedIn.status(), AuthStatus::Authenticated);
+        QSignalSpy changes(&auth, &AuthController::stateChanged);
         store->failingDeletes = failingDeletes;
         const qsizetype requestsBefore = server->requests().size();
 
-        awaitTask(auth.logout());
+        const std::optional<SecureStoreError> failure = awaitFailure<SecureStoreError>(auth.logout());
 
-        QCOMPARE(auth.state(), AuthState::unauthenticated());
-        QCOMPARE(store->entries.contains("access_token"), !sessionCleared);
-        QCOMPARE(store->entries.contains("locale_code"), true);
+        QCOMPARE(!failure, signedOut);
+        QCOMPARE(auth.state(), signedOut ? AuthState::unauthenticated() : signedIn);
+        QCOMPARE(changes.size(), signedOut ? 1 : 0);
+        QCOMPARE(store->entries.keys(), left);
         QCOMPARE(server->requests().size(), requestsBefore);
     }
 

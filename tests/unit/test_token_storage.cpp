@@ -73,18 +73,38 @@ private slots:
     {
         store->entries = {{"access_token", "t"}, {"auth_user", "{}"}, {"avatar_image", "a"},
                           {"locale_code", "hu"}, {"theme_mode", "light"}, {"device_id", "d"}};
-        awaitTask(storage->clear());
+        QVERIFY(awaitTask(storage->clear()));
         QCOMPARE(store->deleteLog, (QStringList{"access_token", "auth_user", "avatar_image"}));
         QCOMPARE(store->entries, (QMap<QString, QString>{{"locale_code", "hu"}, {"theme_mode", "light"}, {"device_id", "d"}}));
     }
 
-    void clearStopsAtTheFirstFailingDelete()
+    // A failed delete stops none of the others, and only the token's own decides whether the
+    // stored session is gone.
+    void clearTriesEveryKeyAndTellsWhetherTheTokenWent_data()
     {
-        store->entries = {{"access_token", "t"}, {"auth_user", "{}"}, {"avatar_image", "a"}};
-        store->failingDeletes = {"auth_user"};
-        awaitTask(storage->clear());
-        QCOMPARE(store->deleteLog, (QStringList{"access_token", "auth_user"}));
-        QCOMPARE(store->entries, (QMap<QString, QString>{{"auth_user", "{}"}, {"avatar_image", "a"}}));
+        QTest::addColumn<QStringList>("failingDeletes");
+        QTest::addColumn<bool>("tokenGone");
+        QTest::addColumn<QStringList>("left");
+
+        QTest::newRow("token") << QStringList{"access_token"} << false << QStringList{"access_token"};
+        QTest::newRow("cached user") << QStringList{"auth_user"} << true << QStringList{"auth_user"};
+        QTest::newRow("avatar") << QStringList{"avatar_image"} << true << QStringList{"avatar_image"};
+        QTest::newRow("every key") << QStringList{"*"} << false << QStringList{"access_token", "auth_user", "avatar_image"};
+    }
+
+    void clearTriesEveryKeyAndTellsWhetherTheTokenWent()
+    {
+        QFETCH(QStringList, failingDeletes);
+        QFETCH(bool, tokenGone);
+        QFETCH(QStringList, left);
+        store->entries = {{"access_token", "t"}, {"auth_user", "{}"}, {"avatar_image", "a"}, {"theme_mode", "dark"}};
+        store->failingDeletes = failingDeletes;
+
+        QCOMPARE(awaitTask(storage->clear()), tokenGone);
+
+        QCOMPARE(store->deleteLog, (QStringList{"access_token", "auth_user", "avatar_image"}));
+        left.append("theme_mode");
+        QCOMPARE(store->entries.keys(), left);
     }
 
     void failingStoreIsNeverSeenByCallers()

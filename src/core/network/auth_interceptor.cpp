@@ -19,6 +19,7 @@ QCoro::Task<QNetworkRequest> AuthInterceptor::onRequest(ApiRequest request, QNet
 QCoro::Task<> AuthInterceptor::onFailure(ApiRequest request, TransportError failure)
 {
     const bool tokenRejected = failure.reply() && failure.reply()->statusCode == 401;
+    // A token that stays is refused again, and deleted again, at its next use.
     if (tokenRejected && !request.skipsAuth())
         co_await m_storage.clear();
 }

@@ -70,12 +70,12 @@ QCoro::Task<std::optional<QString>> TokenStorage::readThemeMode()
     co_return co_await read(StorageKeys::themeMode);
 }
 
-QCoro::Task<> TokenStorage::clear()
+QCoro::Task<bool> TokenStorage::clear()
 {
-    for (const QLatin1StringView key : {StorageKeys::accessToken, StorageKeys::authUser, StorageKeys::avatarImage}) {
-        if (!co_await remove(key))
-            co_return;
-    }
+    const bool tokenRemoved = co_await remove(StorageKeys::accessToken);
+    for (const QLatin1StringView key : {StorageKeys::authUser, StorageKeys::avatarImage})
+        co_await remove(key);
+    co_return tokenRemoved;
 }
 
 QCoro::Task<std::optional<QString>> TokenStorage::read(QString key)

@@ -10,7 +10,8 @@
 #include <optional>
 
 // Typed access to everything the client keeps in the secure store. Store failures never
-// reach the caller: reads then give an absent value, writes and deletes do nothing.
+// reach the caller: reads then give an absent value, writes and deletes do nothing. Only
+// clear() tells whether the token went, for a sign-out must not claim what did not happen.
 class TokenStorage
 {
 public:
@@ -33,9 +34,10 @@ public:
     QCoro::Task<> saveThemeMode(QString mode);
     QCoro::Task<std::optional<QString>> readThemeMode();
 
-    // Removes the session: the token, the cached user and the avatar, in that order; stops
-    // at the first delete that fails. Language, theme mode and device identifier stay.
-    QCoro::Task<> clear();
+    // Removes the session: the token, the cached user and the avatar, in that order, each
+    // tried also when one before it failed. Language, theme mode and device identifier stay.
+    // False when the token is still stored, so the next start would sign in with it again.
+    QCoro::Task<bool> clear();
 
 private:
     QCoro::Task<std::optional<QString>> read(QString key);

@@ -31,6 +31,8 @@ public:
     QCoro::Task<> login(QString email, QString password, std::optional<QString> oneTimeCode = std::nullopt);
     // Leaves the state alone either way: a new account signs in separately.
     QCoro::Task<> registerAccount(QString email, QString fullName, QString password);
+    // Throws what the repository throws when the token stays stored; the state then stays
+    // signed in, as the next start would be.
     QCoro::Task<> logout();
     // Takes a newer record of the signed-in user and caches it. Ignored unless somebody is
     // signed in, so a late profile reply cannot sign anybody in again.

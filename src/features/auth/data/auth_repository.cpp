@@ -7,6 +7,7 @@
 #include "core/network/format_error.h"
 #include "core/network/guarded_exchange.h"
 #include "core/network/json_fields.h"
+#include "core/storage/secure_store.h"
 #include "core/storage/secure_store_provider.h"
 #include "core/storage/token_storage.h"
 
@@ -136,6 +137,7 @@ QCoro::Task<std::optional<User>> AuthRepository::currentUser()
 {
     const std::optional<QString> token = co_await m_storage.readAccessToken();
     if (!token || isExpired(*token)) {
+        // A token that stays is found expired again, and deleted again, at the next start.
         co_await m_storage.clear();
         co_return std::nullopt;
     }
@@ -163,7 +165,8 @@ QCoro::Task<> AuthRepository::cacheUser(User user)
 
 QCoro::Task<> AuthRepository::logout()
 {
-    co_await m_storage.clear();
+    if (!co_await m_storage.clear())
+        throw SecureStoreError("the access token could not be deleted");
 }
 
 bool AuthRepository::isExpired(const QString &token) const

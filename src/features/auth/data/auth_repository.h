@@ -43,7 +43,9 @@ public:
     // store is cleared and the result is absent.
     QCoro::Task<std::optional<User>> currentUser();
     QCoro::Task<> cacheUser(User user);
-    // Local only: the service has no sign-out call.
+    // Local only: the service has no sign-out call. Throws SecureStoreError when the token
+    // stays stored, where the next start would find it and sign in again; the cached user and
+    // the avatar are removed all the same.
     QCoro::Task<> logout();
 
     // True only for a well-formed JWT whose payload holds an integer "exp" that now lies

@@ -7,6 +7,7 @@
 #include "core/ui/avatar_circle.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
+#include "core/ui/run_showing_failures.h"
 #include "core/ui/title_bar.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/profile/application/avatar_controller.h"
@@ -53,7 +54,11 @@ QWidget *HomeScreen::createTitleBar()
     m_signOut->setIconSize(QSize(24, 24));
     m_signOut->setAutoRaise(true);
     m_signOut->setCursor(Qt::PointingHandCursor);
-    connect(m_signOut, &QToolButton::clicked, this, [this] { m_scope.read(authControllerProvider).logout(); });
+    // The router leaves for the sign-in screen; a sign-out that left the token stored stays here
+    // and says so.
+    connect(m_signOut, &QToolButton::clicked, this, [this] {
+        runShowingFailures(this, m_scope.read(authControllerProvider).logout(), AppLocalizations::of().t(u"auth.signOutFailed"));
+    });
     m_titleBar->addTrailingWidget(m_signOut);
     return m_titleBar;
 }

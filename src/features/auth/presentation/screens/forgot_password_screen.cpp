@@ -4,6 +4,7 @@
 #include "core/router/app_router.h"
 #include "core/ui/form_button.h"
 #include "core/ui/form_submission.h"
+#include "core/ui/run_showing_failures.h"
 #include "core/utils/validators.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/widgets/address_notice.h"
@@ -54,8 +55,10 @@ ForgotPasswordScreen::ForgotPasswordScreen(AppScope &scope, QWidget *parent)
     AppRouter &router = scope.read(routerProvider);
     for (FormButton *back : {m_back, m_sentBack})
         connect(back, &QPushButton::clicked, &router, [&router] { router.go(QStringLiteral("/login")); });
-    connect(m_email, &AuthTextField::submitted, this, &ForgotPasswordScreen::submit);
-    connect(m_send, &QPushButton::clicked, this, &ForgotPasswordScreen::submit);
+    // Nobody awaits a submission the form starts itself: what it passes on shows here.
+    const auto submitShowingFailures = [this] { runShowingFailures(this, submit()); };
+    connect(m_email, &AuthTextField::submitted, this, submitShowingFailures);
+    connect(m_send, &QPushButton::clicked, this, submitShowingFailures);
     retranslate();
 }
 

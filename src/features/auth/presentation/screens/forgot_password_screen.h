@@ -20,7 +20,7 @@ public:
     explicit ForgotPasswordScreen(AppScope &scope, QWidget *parent = nullptr);
 
     // Validates the address and sends the request; a failure of the service shows as a
-    // transient message. Does nothing while a request is running.
+    // transient message, any other is passed on. Does nothing while a request is running.
     QCoro::Task<> submit();
 
     bool isSent() const { return m_sent; }

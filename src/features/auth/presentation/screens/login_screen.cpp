@@ -6,6 +6,7 @@
 #include "core/ui/form_button.h"
 #include "core/ui/form_submission.h"
 #include "core/ui/prompt_line.h"
+#include "core/ui/run_showing_failures.h"
 #include "core/utils/validators.h"
 #include "core/ui/code_field.h"
 #include "features/auth/application/auth_controller.h"
@@ -68,8 +69,10 @@ LoginScreen::LoginScreen(AppScope &scope, QWidget *parent)
             [&router] { router.push(QStringLiteral("/forgot-password")); });
     connect(m_register->button(), &QPushButton::clicked, &router,
             [&router] { router.push(QStringLiteral("/register")); });
-    connect(m_password, &AuthTextField::submitted, this, &LoginScreen::submit);
-    connect(m_login, &QPushButton::clicked, this, &LoginScreen::submit);
+    // Nobody awaits a submission the form starts itself: what it passes on shows here.
+    const auto submitShowingFailures = [this] { runShowingFailures(this, submit()); };
+    connect(m_password, &AuthTextField::submitted, this, submitShowingFailures);
+    connect(m_login, &QPushButton::clicked, this, submitShowingFailures);
     connect(m_codeStep, &SignInCodeStep::backRequested, this, &LoginScreen::showCredentials);
     retranslate();
 }

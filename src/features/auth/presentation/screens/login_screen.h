@@ -23,8 +23,8 @@ class LoginScreen : public AuthShell
 public:
     explicit LoginScreen(AppScope &scope, QWidget *parent = nullptr);
 
-    // Validates the form and signs in; a failure of the service shows as a transient message.
-    // Does nothing while a sign-in is running.
+    // Validates the form and signs in; a failure of the service shows as a transient message,
+    // any other is passed on. Does nothing while a sign-in is running.
     QCoro::Task<> submit();
 
 protected:

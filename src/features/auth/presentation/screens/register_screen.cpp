@@ -5,6 +5,7 @@
 #include "core/ui/form_button.h"
 #include "core/ui/form_submission.h"
 #include "core/ui/prompt_line.h"
+#include "core/ui/run_showing_failures.h"
 #include "core/utils/validators.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
@@ -66,8 +67,10 @@ RegisterScreen::RegisterScreen(AppScope &scope, QWidget *parent)
 
     AppRouter &router = scope.read(routerProvider);
     connect(m_login->button(), &QPushButton::clicked, &router, [&router] { router.go(QStringLiteral("/login")); });
-    connect(m_confirmation, &AuthTextField::submitted, this, &RegisterScreen::submit);
-    connect(m_register, &QPushButton::clicked, this, &RegisterScreen::submit);
+    // Nobody awaits a submission the form starts itself: what it passes on shows here.
+    const auto submitShowingFailures = [this] { runShowingFailures(this, submit()); };
+    connect(m_confirmation, &AuthTextField::submitted, this, submitShowingFailures);
+    connect(m_register, &QPushButton::clicked, this, submitShowingFailures);
     retranslate();
 }
 

@@ -19,8 +19,8 @@ class RegisterScreen : public AuthShell
 public:
     explicit RegisterScreen(AppScope &scope, QWidget *parent = nullptr);
 
-    // Validates the form and registers; a failure of the service shows as a transient message.
-    // Does nothing while a registration is running.
+    // Validates the form and registers; a failure of the service shows as a transient message,
+    // any other is passed on. Does nothing while a registration is running.
     QCoro::Task<> submit();
 
     // "/verify-email?email=" and the address encoded as a URI component, "@" and "+" included.

@@ -2,6 +2,7 @@
 
 #include "core/localization/app_localizations.h"
 #include "core/ui/pull_to_refresh_area.h"
+#include "core/ui/run_showing_failures.h"
 #include "core/ui/scroll_area_name.h"
 #include "core/ui/toggle_switch.h"
 #include "core/ui/transient_message_host.h"
@@ -114,8 +115,11 @@ QWidget *ProfileContent::createSignOutSection(AppScope &scope)
 {
     m_session = new ProfileSection(QStringLiteral("sessionSection"), Icon::Power);
     m_signOut = new ProfileActionTile(QStringLiteral("signOutRow"), Icon::Logout, ProfileActionTile::Look::Destructive);
-    // At once, without asking: the router then leaves for the sign-in screen.
-    m_signOut->setTapAction([&scope] { scope.read(authControllerProvider).logout(); });
+    // At once, without asking: the router then leaves for the sign-in screen. A sign-out that
+    // left the token stored stays here and says so.
+    m_signOut->setTapAction([this, &scope] {
+        runShowingFailures(this, scope.read(authControllerProvider).logout(), AppLocalizations::of().t(u"auth.signOutFailed"));
+    });
     m_session->addRow(m_signOut);
     return m_session;
 }

@@ -8,6 +8,7 @@
 #include "core/ui/confirmation_dialog.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
+#include "core/ui/run_showing_failures.h"
 #include "core/ui/transient_message_host.h"
 #include "features/profile/application/sessions_controller.h"
 #include "features/profile/presentation/widgets/last_seen_label.h"
@@ -202,7 +203,7 @@ QWidget *SessionsSection::createList(const QList<ActiveSession> &sessions)
             rows->addWidget(new ProfileTileDivider(list));
         auto *tile = new SessionTile(session, lastSeenLabel(session.lastSeen(), now, AppLocalizations::of()), list);
         if (QToolButton *revokeButton = tile->revokeButton())
-            connect(revokeButton, &QToolButton::clicked, this, [this, session] { revoke(session); });
+            connect(revokeButton, &QToolButton::clicked, this, [this, session] { runShowingFailures(this, revoke(session)); });
         rows->addWidget(tile);
     }
 
@@ -223,7 +224,8 @@ QWidget *SessionsSection::createList(const QList<ActiveSession> &sessions)
         line->addWidget(revokeOthersButton);
         line->addStretch();
         rows->addLayout(line);
-        connect(revokeOthersButton, &QPushButton::clicked, this, [this, others] { revokeOthers(others); });
+        connect(revokeOthersButton, &QPushButton::clicked, this,
+                [this, others] { runShowingFailures(this, revokeOthers(others)); });
     }
     return list;
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -234,6 +235,44 @@ private slots:
         // With the modal gone, Esc is the window's again.
         pressEscape();
         QCOMPARE(backCount, 1);
+    }
+
+    void noShortcutOfTheWindowActsWhileOpen_data()
+    {
+        addFormColumn();
+        QTest::addColumn<bool>("fieldFocused");
+        QTest::newRow("sheet, field focused") << Form::Sheet << true;
+        // As while the modal's request runs.
+        QTest::newRow("sheet, nothing focused") << Form::Sheet << false;
+        QTest::newRow("dialog, field focused") << Form::Dialog << true;
+        QTest::newRow("dialog, nothing focused") << Form::Dialog << false;
+    }
+
+    // A window's reload key acting behind a modal could take away what the modal stands on;
+    // Esc closes the modal also when nothing in it has the focus, and never the screen.
+    void noShortcutOfTheWindowActsWhileOpen()
+    {
+        QFETCH(Form, form);
+        QFETCH(bool, fieldFocused);
+        QSignalSpy reloads(new QShortcut(QKeySequence(Qt::Key_F5), window.get()), &QShortcut::activated);
+        auto *content = new SampleContent;
+        QCoro::Task<std::optional<bool>> opened = open(form, content);
+        QTest::keyClicks(content->field, QStringLiteral("typed"));
+        if (!fieldFocused)
+            content->field->clearFocus();
+        QWidget *focused = QApplication::focusWidget();
+        QCOMPARE(focused, fieldFocused ? content->field : nullptr);
+
+        QTest::keyClick(focused ? focused : window.get(), Qt::Key_F5);
+        QCOMPARE(reloads.count(), 0);
+        QCOMPARE(content->field->text(), QStringLiteral("typed"));
+        QTest::keyClick(focused ? focused : window.get(), Qt::Key_Escape);
+        QCOMPARE(backCount, 0);
+        QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
+
+        // With the modal gone, the keys are the window's again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCOMPARE(reloads.count(), 1);
     }
 
     void focusStaysInsideAndGoesBackToTheOpener_data() { eachForm(); }

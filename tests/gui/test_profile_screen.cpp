@@ -3,10 +3,13 @@
 #include "core/localization/app_localizations.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/current_theme.h"
+#include "core/ui/pull_to_refresh_area.h"
 #include "core/ui/toggle_switch.h"
 #include "core/ui/transient_message_host.h"
 #include "features/auth/application/auth_controller.h"
+#include "desktop_key_bindings.h"
 #include "features/profile/application/profile_controller.h"
+#include "features/profile/application/sessions_controller.h"
 #include "features/profile/presentation/screens/profile_screen.h"
 #include "features/profile/presentation/widgets/profile_section.h"
 #include "in_memory_secure_store.h"
@@ -18,13 +21,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 using Reply = StubHttpServer::Reply;
 
 namespace {
+
+enum class Refresh { Button, Pull, Key };
+enum class Modal { NameSheet, NameSheetSending, RecoveryCodes };
 
 const QJsonObject anna{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", "Kiss Anna"}, {"created_at", "2021-03-04T10:00:00Z"}};
 
@@ -61,6 +72,55 @@ private:
     {
         const QWidget *widget = find(name);
         return widget && widget->isVisible();
+    }
+
+    ProfileController &profile() const { return scope->read(profileControllerProvider); }
+
+    // Signed in, with the profile and the devices loaded and the window taking keys.
+    void showLoaded()
+    {
+        server->on("GET", "/auth/sessions", Reply::json(200, QJsonArray{}));
+        showSignedIn(Reply::json(200, anna));
+        QTRY_VERIFY(shows("profileContent"));
+        QTRY_VERIFY(!profile().state().isLoading());
+        QTRY_VERIFY(!scope->read(sessionsControllerProvider).state().isLoading());
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    }
+
+    // Two notches of the wheel up at the top of the content: pulled past the threshold.
+    void pullDown() const
+    {
+        QWidget *viewport = screen->findChild<PullToRefreshArea *>()->viewport();
+        const QPointF at(viewport->width() / 2.0, 20);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 2 * QWheelEvent::DefaultDeltasPerStep),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    }
+
+    // The name sheet, opened with the keyboard, with more typed after the name.
+    QLineEdit *openNameSheetAndType()
+    {
+        QWidget *row = find("nameRow");
+        row->setFocus();
+        QTest::keyClick(row, Qt::Key_Space);
+        auto *field = find<QLineEdit>("nameFieldInput");
+        if (field)
+            QTest::keyClicks(field, QStringLiteral(" Kata"));
+        return field;
+    }
+
+    // Two-factor turned on through its dialog, which then shows the recovery codes.
+    void openRecoveryCodes()
+    {
+        server->on("POST", "/auth/2fa/setup",
+                   Reply::json(200, QJsonObject{{"secret", "JBSWY3DPEHPK3PXP"},
+                                                {"otpauth_uri", "otpauth://totp/Obralin:anna%40example.hu?secret=JBSWY3DPEHPK3PXP"}}));
+        server->on("POST", "/auth/2fa/enable", Reply::json(200, QJsonObject{{"recovery_codes", QJsonArray{"k3v9-x2qa-m7pd-4hzt"}}}));
+        QTest::mouseClick(find("twoFactorSwitch"), Qt::LeftButton);
+        QTRY_VERIFY(shows("twoFactorSetupForm"));
+        QTest::keyClicks(find<QLineEdit>("twoFactorCodeField"), QStringLiteral("123456"));
+        QTest::mouseClick(find<QPushButton>("twoFactorEnableButton"), Qt::LeftButton);
+        QTRY_VERIFY(shows("recoveryCodesView"));
     }
 
 private slots:
@@ -105,6 +165,135 @@ private slots:
         QTRY_VERIFY(scope->read(profileControllerProvider).state().isRefreshing());
         QVERIFY(shows("profileErrorState"));
         QVERIFY(!shows("profileLoading"));
+    }
+
+    void everyWayToRefreshReloadsTheProfileAndTheDevices_data()
+    {
+        using Desktop = DesktopKeyBindings::Desktop;
+        QTest::addColumn<Refresh>("way");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<Desktop>("desktop");
+        QTest::newRow("title bar button") << Refresh::Button << 0 << 0 << Desktop::Windows;
+        QTest::newRow("pull") << Refresh::Pull << 0 << 0 << Desktop::Windows;
+        QTest::newRow("F5") << Refresh::Key << int(Qt::Key_F5) << int(Qt::NoModifier) << Desktop::Windows;
+        QTest::newRow("Ctrl+R") << Refresh::Key << int(Qt::Key_R) << int(Qt::ControlModifier) << Desktop::Windows;
+        // Where the standard Refresh key is Ctrl+R itself.
+        QTest::newRow("F5 on GNOME") << Refresh::Key << int(Qt::Key_F5) << int(Qt::NoModifier) << Desktop::Gnome;
+        QTest::newRow("Ctrl+R on GNOME") << Refresh::Key << int(Qt::Key_R) << int(Qt::ControlModifier) << Desktop::Gnome;
+    }
+
+    // Each way starts the reload at once, seen by its indicator, and asks for both.
+    void everyWayToRefreshReloadsTheProfileAndTheDevices()
+    {
+        QFETCH(Refresh, way);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(DesktopKeyBindings::Desktop, desktop);
+        const DesktopKeyBindings bindings(desktop);
+        showLoaded();
+        const qsizetype profileLoads = server->requestCount("GET", "/auth/autologin");
+        const qsizetype deviceLoads = server->requestCount("GET", "/auth/sessions");
+        server->on("GET", "/auth/autologin", Reply::hang());
+
+        switch (way) {
+        case Refresh::Button:
+            QTest::mouseClick(find<QToolButton>("profileRefreshButton"), Qt::LeftButton);
+            break;
+        case Refresh::Pull:
+            pullDown();
+            break;
+        case Refresh::Key:
+            QTest::keyClick(screen.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            break;
+        }
+        QVERIFY(profile().state().isRefreshing());
+        QTRY_VERIFY(shows("pullToRefreshIndicator"));
+        QTRY_COMPARE(server->requestCount("GET", "/auth/autologin"), profileLoads + 1);
+        QTRY_COMPARE(server->requestCount("GET", "/auth/sessions"), deviceLoads + 1);
+    }
+
+    // What nothing on screen told before: the title bar offers the reload, named, with its key.
+    void theRefreshButtonTellsItsKey()
+    {
+        showLoaded();
+        auto *button = find<QToolButton>("profileRefreshButton");
+        QVERIFY(button && button->isVisible());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        for (const QString language : {"hu", "en"}) {
+            useCatalogue(language);
+            const AppLocalizations &texts = AppLocalizations::of();
+            // The window hears of the new language through the event loop.
+            QTRY_COMPARE(accessible->text(QAccessible::Name), texts.t(u"profile.refresh"));
+            const QString tip = texts.format(u"profile.refreshWithShortcut", {{QStringLiteral("shortcut"), QStringLiteral("F5")}});
+            QCOMPARE(button->toolTip(), tip);
+            QCOMPARE(accessible->text(QAccessible::Description), tip);
+        }
+    }
+
+    void keysDoNothingBehindAnOpenModal_data()
+    {
+        QTest::addColumn<Modal>("modal");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("name sheet, F5") << Modal::NameSheet << int(Qt::Key_F5) << int(Qt::NoModifier);
+        QTest::newRow("name sheet, Ctrl+R") << Modal::NameSheet << int(Qt::Key_R) << int(Qt::ControlModifier);
+        QTest::newRow("name sheet sending, F5") << Modal::NameSheetSending << int(Qt::Key_F5) << int(Qt::NoModifier);
+        QTest::newRow("recovery codes, F5") << Modal::RecoveryCodes << int(Qt::Key_F5) << int(Qt::NoModifier);
+    }
+
+    // A reload started from behind would fail here, and the error view would take the sheet
+    // with its typing, or the codes not yet saved, along with the content.
+    void keysDoNothingBehindAnOpenModal()
+    {
+        QFETCH(Modal, modal);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        showLoaded();
+        QPointer<QLineEdit> field;
+        QString typed;
+        if (modal == Modal::RecoveryCodes) {
+            openRecoveryCodes();
+        } else {
+            field = openNameSheetAndType();
+            QVERIFY(field);
+            typed = field->text();
+        }
+        if (modal == Modal::NameSheetSending) {
+            server->on("PATCH", "/users/me", Reply::hang());
+            QTest::mouseClick(find<QPushButton>("saveNameButton"), Qt::LeftButton);
+            QTRY_COMPARE(server->requestCount("PATCH", "/users/me"), 1);
+        }
+        server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
+
+        QTest::keyClick(screen.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!profile().state().isLoading());
+        QVERIFY(shows(modal == Modal::RecoveryCodes ? "recoveryCodesView" : "editNameSheet"));
+        if (field)
+            QCOMPARE(field->text(), typed);
+    }
+
+    // A reload that fails while a sheet is open keeps the content the sheet stands on, and with
+    // it what was typed; the error shows once the sheet has closed.
+    void aFailedReloadWaitsUntilTheSheetHasClosed()
+    {
+        showLoaded();
+        server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
+        QTest::keyClick(screen.get(), Qt::Key_F5);
+        const QPointer<QLineEdit> field = openNameSheetAndType();
+        QVERIFY(field);
+        const QString typed = field->text();
+
+        QTRY_VERIFY(profile().state().hasError() && !profile().state().isLoading());
+        QVERIFY(shows("editNameSheet"));
+        QCOMPARE(field->text(), typed);
+        QVERIFY(shows("profileContent"));
+        QVERIFY(!shows("pullToRefreshIndicator"));
+
+        QTest::keyClick(field, Qt::Key_Escape);
+        QTRY_VERIFY(shows("profileErrorState"));
+        QCOMPARE(find<QLabel>("profileErrorMessage")->text(), QStringLiteral("Karbantartás"));
     }
 
     void appearanceChoicesWriteTheStore_data()

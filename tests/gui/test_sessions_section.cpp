@@ -10,8 +10,10 @@
 #include "stub_http_server.h"
 #include "test_scope.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +24,8 @@ using Reply = StubHttpServer::Reply;
 Q_DECLARE_METATYPE(StubHttpServer::Reply)
 
 namespace {
+
+enum class SecondPress { DoubleClick, Click, Space };
 
 const QDateTime now(QDate(2024, 4, 4), QTime(10, 30));
 
@@ -68,6 +72,46 @@ private:
     }
 
     QString message() const { return TransientMessageHost::of(window.get())->currentMessage(); }
+
+    // Laptop is this device; Phone and Tablet can be signed out.
+    void showThreeDevices()
+    {
+        show(Reply::json(200, QJsonArray{session("s1", "Laptop", true), session("s2", "Phone", false), session("s3", "Tablet", false)}));
+        QTRY_COMPARE(visible("sessionTile").size(), 3);
+    }
+
+    void answerListWith(const QStringList &devices)
+    {
+        QJsonArray sessions{session("s1", "Laptop", true)};
+        if (devices.contains("Phone"))
+            sessions.append(session("s2", "Phone", false));
+        if (devices.contains("Tablet"))
+            sessions.append(session("s3", "Tablet", false));
+        server->on("GET", "/auth/sessions", Reply::json(200, sessions));
+    }
+
+    // The shown button that signs the device out, found as a screen reader finds it.
+    QToolButton *revokeButtonOf(const QString &device) const
+    {
+        const QString name = AppLocalizations::of().t(u"sessions.revoke") + QStringLiteral(": ") + device;
+        for (QToolButton *button : visible<QToolButton>("revokeSessionButton")) {
+            if (button->accessibleName() == name)
+                return button;
+        }
+        return nullptr;
+    }
+
+    SessionsController &sessions() const { return scope->read(sessionsControllerProvider); }
+
+    // Requests reach the service in the order they were made: once a reload asked for now has
+    // arrived, so has every request made before it.
+    void waitForTheRequestsMadeSoFar()
+    {
+        const qsizetype loads = server->requestCount("GET", "/auth/sessions");
+        sessions().refresh();
+        QTRY_COMPARE(server->requestCount("GET", "/auth/sessions"), loads + 1);
+        QTRY_VERIFY(!sessions().state().isLoading());
+    }
 
 private slots:
     void initTestCase() { QVERIFY(prepareAsStartUp()); }
@@ -136,6 +180,132 @@ private slots:
         QTRY_COMPARE(message(), confirmation);
         QCOMPARE(check.announcements(), QStringList{confirmation});
         QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s2"), 1);
+    }
+
+    void aSecondPressSignsOutNothingMore_data()
+    {
+        QTest::addColumn<SecondPress>("press");
+        QTest::newRow("double click") << SecondPress::DoubleClick;
+        QTest::newRow("second click") << SecondPress::Click;
+        // Where the keyboard focus is after the first press.
+        QTest::newRow("Space again") << SecondPress::Space;
+    }
+
+    // While its sign-out runs the device's button is busy, also in a list rebuilt meanwhile, and
+    // no second press reaches it or the device below.
+    void aSecondPressSignsOutNothingMore()
+    {
+        QFETCH(SecondPress, press);
+        showThreeDevices();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        server->on("DELETE", "/auth/sessions/s2", Reply::hang());
+        QToolButton *phone = revokeButtonOf("Phone");
+        QVERIFY(phone);
+
+        switch (press) {
+        case SecondPress::DoubleClick:
+            // Press, release, and the second press as a double click.
+            QTest::mouseDClick(phone, Qt::LeftButton);
+            QTest::mouseRelease(phone, Qt::LeftButton);
+            break;
+        case SecondPress::Click:
+            QTest::mouseClick(phone, Qt::LeftButton);
+            QTest::mouseClick(phone, Qt::LeftButton);
+            break;
+        case SecondPress::Space: {
+            phone->setFocus();
+            QTest::keyClick(phone, Qt::Key_Space);
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : window.get(), Qt::Key_Space);
+            break;
+        }
+        }
+        QVERIFY(!phone->isEnabled());
+
+        waitForTheRequestsMadeSoFar();
+        QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s2"), 1);
+        QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s3"), 0);
+        QVERIFY(!revokeButtonOf("Phone")->isEnabled());
+        QVERIFY(revokeButtonOf("Tablet")->isEnabled());
+    }
+
+    // The list reloads between the two presses of a double click and moves the tablet's row up
+    // under the pointer: the second press is still the phone's, and the tablet stays signed in.
+    void aDoubleClickAcrossAReloadSignsOutOnlyThePressedDevice()
+    {
+        showThreeDevices();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        server->on("DELETE", "/auth/sessions/s2", Reply::json(204, QJsonValue()));
+        server->on("DELETE", "/auth/sessions/s3", Reply::json(204, QJsonValue()));
+        QToolButton *phone = revokeButtonOf("Phone");
+        QVERIFY(phone);
+        const QPoint where = phone->mapTo(window.get(), phone->rect().center());
+        answerListWith({"Tablet"});
+
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, where);
+        QTRY_COMPARE(visible("sessionTile").size(), 2);
+        QToolButton *tablet = revokeButtonOf("Tablet");
+        QVERIFY(tablet);
+        QTRY_COMPARE(window->childAt(where), tablet);
+        // The second press of the same double click, on the clock the events carry.
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, where);
+
+        waitForTheRequestsMadeSoFar();
+        QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s2"), 1);
+        QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s3"), 0);
+    }
+
+    // Rows stay still under a press: the new list comes once the button is let go, and the
+    // press acts on the device of its own row.
+    void aReloadWaitsForTheButtonHeldDown()
+    {
+        showThreeDevices();
+        server->on("DELETE", "/auth/sessions/s2", Reply::hang());
+        const QPointer<QToolButton> phone = revokeButtonOf("Phone");
+        QVERIFY(phone);
+        answerListWith({"Tablet"});
+
+        QTest::mousePress(phone, Qt::LeftButton);
+        sessions().refresh();
+        QTRY_VERIFY(!sessions().state().isLoading());
+        QVERIFY(phone);
+        QCOMPARE(visible("sessionTile").size(), 3);
+
+        QTest::mouseRelease(phone, Qt::LeftButton);
+        QTRY_COMPARE(visible("sessionTile").size(), 2);
+        QTRY_COMPARE(server->requestCount("DELETE", "/auth/sessions/s2"), 1);
+        QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s3"), 0);
+    }
+
+    // The service refuses: its message shows, nothing is reloaded, and the button is free again.
+    void aRefusedSignOutKeepsTheList()
+    {
+        showThreeDevices();
+        server->on("DELETE", "/auth/sessions/s2", Reply::json(404, QJsonObject{{"detail", "No such session."}}));
+        QTest::mouseClick(revokeButtonOf("Phone"), Qt::LeftButton);
+        QTRY_COMPARE(message(), QStringLiteral("No such session."));
+        QVERIFY(!sessions().state().isLoading());
+        QCOMPARE(server->requestCount("GET", "/auth/sessions"), 1);
+        QCOMPARE(visible("sessionTile").size(), 3);
+        QTRY_VERIFY(revokeButtonOf("Phone")->isEnabled());
+    }
+
+    void theListAfterASignOutHoldsTheOthers()
+    {
+        showThreeDevices();
+        server->on("DELETE", "/auth/sessions/s2", Reply::json(204, QJsonValue()));
+        answerListWith({"Tablet"});
+        QTest::mouseClick(revokeButtonOf("Phone"), Qt::LeftButton);
+        QTRY_COMPARE(message(), AppLocalizations::of().format(u"sessions.revokeSuccessNamed", {{"device", "Phone"}}));
+        QTRY_COMPARE(visible("sessionTile").size(), 2);
+        QStringList devices;
+        for (QLabel *device : visible<QLabel>("sessionDevice"))
+            devices.append(device->accessibleName());
+        QCOMPARE(devices, (QStringList{"Laptop", "Tablet"}));
+        QVERIFY(!revokeButtonOf("Phone"));
+        QVERIFY(revokeButtonOf("Tablet")->isEnabled());
+        QCOMPARE(visible("revokeOthersButton").size(), 1);
     }
 
     void revokingOthersAsksFirst_data()

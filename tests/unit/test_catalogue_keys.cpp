@@ -91,7 +91,8 @@ private:
     // and its way home, the back button of screens opened on top of another, what a secret
     // field's reveal button, a progress indicator and the avatar say to screen readers, the
     // sessions' messages that name the device or count them, the fixed messages of failed
-    // exchanges, the sign-in's step for a two-factor code, and a sign-out the store refused.
+    // exchanges, the sign-in's step for a two-factor code, a sign-out the store refused, and the
+    // profile's refresh button with its key.
     static inline const QStringList addedKeys{"router.pageNotFound", "router.goHome", "sessions.revokeSuccessNamed",
                                                "sessions.revokeOthersBodyCount", "common.back", "auth.showField",
                                                "auth.hideField", "common.loading", "profile.changeAvatar", "twoFactor.codeLabel",
@@ -102,7 +103,8 @@ private:
                                                "errors.unknown", "errors.wrongCredentials", "auth.oneTimeCodeInfo",
                                                "auth.recoveryCodeInfo", "auth.useRecoveryCode", "auth.useOneTimeCode",
                                                "auth.recoveryCodeLabel", "auth.recoveryCodeRequired",
-                                               "auth.recoveryCodeUsed", "auth.signOutFailed"};
+                                               "auth.recoveryCodeUsed", "auth.signOutFailed", "profile.refresh",
+                                               "profile.refreshWithShortcut"};
 
     static QSet<QString> allKeys()
     {
@@ -115,6 +117,7 @@ private:
         {"auth.hideField", {"label"}},
         {"home.greeting", {"name"}},
         {"profile.memberSince", {"year"}},
+        {"profile.refreshWithShortcut", {"shortcut"}},
         {"sessions.minutesAgo", {"count"}},
         {"sessions.hoursAgo", {"count"}},
         {"sessions.daysAgo", {"count"}},

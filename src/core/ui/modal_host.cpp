@@ -55,6 +55,17 @@ QCoro::Task<std::optional<bool>> showDialog(QWidget *opener, ModalContent *conte
     return show(opener, content, ModalForm::Dialog, outsideClick == OutsideClick::Dismisses);
 }
 
+QList<ModalContent *> openFrom(const QWidget *widget)
+{
+    QList<ModalContent *> open;
+    for (const ModalOverlay *overlay : widget->window()->findChildren<ModalOverlay *>(Qt::FindDirectChildrenOnly)) {
+        const QWidget *opener = overlay->opener();
+        if (overlay->content()->isOpen() && opener && (opener == widget || widget->isAncestorOf(opener)))
+            open.append(overlay->content());
+    }
+    return open;
+}
+
 } // namespace ModalHost
 
 #include "modal_host.moc"

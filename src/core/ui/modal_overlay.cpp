@@ -65,8 +65,9 @@ ModalOverlay::ModalOverlay(QWidget *opener, ModalContent *content, ModalForm for
 
 bool ModalOverlay::event(QEvent *event)
 {
-    // Esc is the modal's before any shortcut of the window beneath, such as going back a screen.
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    // Claiming every key before the window's shortcuts see it, Esc included: the keys reach the
+    // panel's focused widget, and nothing beneath acts on them.
+    if (event->type() == QEvent::ShortcutOverride && m_content->isOpen()) {
         event->accept();
         return true;
     }
@@ -75,10 +76,31 @@ bool ModalOverlay::event(QEvent *event)
 
 bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    else if (watched == m_content && event->type() == QEvent::LayoutRequest)
+    if (watched == parentWidget()) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            setGeometry(parentWidget()->rect());
+            break;
+        // With nothing in the panel focused, as while its request runs, keys go to the window
+        // itself: claimed there too, and Esc still dismisses the modal on top.
+        case QEvent::ShortcutOverride:
+            if (m_content->isOpen()) {
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_content->isOpen() && isTopmost()) {
+                m_content->dismiss();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    } else if (watched == m_content && event->type() == QEvent::LayoutRequest) {
         place();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -198,4 +220,12 @@ QWidget *ModalOverlay::tabStopAfter(QWidget *from, bool forward) const
 bool ModalOverlay::isOutsidePanel(const QPointF &position) const
 {
     return !m_panel->geometry().contains(position.toPoint());
+}
+
+bool ModalOverlay::isTopmost() const
+{
+    const QList<ModalOverlay *> overlays = parentWidget()->findChildren<ModalOverlay *>(Qt::FindDirectChildrenOnly);
+    const auto topmost = std::find_if(overlays.crbegin(), overlays.crend(),
+                                      [](const ModalOverlay *overlay) { return overlay->m_content->isOpen(); });
+    return topmost != overlays.crend() && *topmost == this;
 }

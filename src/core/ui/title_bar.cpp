@@ -4,6 +4,7 @@
 #include "core/theme/theme_properties.h"
 #include "core/ui/icons.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -46,6 +47,21 @@ void TitleBar::setBackVisible(bool visible)
 void TitleBar::addTrailingWidget(QWidget *widget)
 {
     m_layout->addWidget(widget);
+}
+
+QToolButton *TitleBar::addActionButton(QAction *action, const QString &objectName)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setDefaultAction(action);
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    const auto nameAfterAction = [button, action] { button->setAccessibleName(action->text()); };
+    nameAfterAction();
+    connect(action, &QAction::changed, button, nameAfterAction);
+    addTrailingWidget(button);
+    return button;
 }
 
 void TitleBar::retranslate()

@@ -2,6 +2,7 @@
 
 #include "core/ui/translated_widget.h"
 
+class QAction;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
@@ -19,6 +20,9 @@ public:
     void setBackVisible(bool visible);
     // Placed at the end, in the order added.
     void addTrailingWidget(QWidget *widget);
+    // An icon button at the end that triggers the action and shows its icon and tooltip; its
+    // accessible name is the action's text. The action's shortcuts work while it is shown.
+    QToolButton *addActionButton(QAction *action, const QString &objectName);
 
 signals:
     void backRequested();

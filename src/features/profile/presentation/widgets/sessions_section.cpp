@@ -4,6 +4,7 @@
 #include "core/network/api_exception.h"
 #include "core/theme/current_theme.h"
 #include "core/theme/theme_properties.h"
+#include "core/ui/busy_icon_button.h"
 #include "core/ui/circular_progress.h"
 #include "core/ui/confirmation_dialog.h"
 #include "core/ui/icon_view.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -101,11 +103,8 @@ public:
         row->addLayout(texts, 1);
 
         if (!session.isCurrent()) {
-            m_revoke = new QToolButton(this);
+            m_revoke = new BusyIconButton(Icons::icon(Icon::Close, danger), 20, danger, this);
             m_revoke->setObjectName(QStringLiteral("revokeSessionButton"));
-            m_revoke->setIcon(Icons::icon(Icon::Close, danger));
-            m_revoke->setIconSize(QSize(20, 20));
-            m_revoke->setCursor(Qt::PointingHandCursor);
             const QString revoke = AppLocalizations::of().t(u"sessions.revoke");
             m_revoke->setToolTip(revoke);
             // Which device the button signs out, for a screen reader moving from button to button.
@@ -114,10 +113,10 @@ public:
         }
     }
 
-    QToolButton *revokeButton() const { return m_revoke; }
+    BusyIconButton *revokeButton() const { return m_revoke; }
 
 private:
-    QToolButton *m_revoke = nullptr;
+    BusyIconButton *m_revoke = nullptr;
 };
 
 } // namespace
@@ -161,6 +160,8 @@ void SessionsSection::showState()
     // A reload keeps what was shown before until its result arrives.
     if (state.isRefreshing() && m_body)
         return;
+    if (m_body && waitsForThePressedButton())
+        return;
 
     QWidget *body = nullptr;
     if (state.view() == SessionsController::State::View::Loading) {
@@ -190,8 +191,38 @@ void SessionsSection::showState()
     m_body->show();
 }
 
+bool SessionsSection::waitsForThePressedButton()
+{
+    // Rows do not move under a press: the new state comes once the button is let go, when it
+    // has acted on the device of its own row.
+    const QList<QAbstractButton *> buttons = m_body->findChildren<QAbstractButton *>();
+    const auto pressed = std::find_if(buttons.cbegin(), buttons.cend(), [](const QAbstractButton *button) { return button->isDown(); });
+    if (pressed == buttons.cend())
+        return false;
+    (*pressed)->installEventFilter(this);
+    return true;
+}
+
+bool SessionsSection::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::FocusOut:
+    case QEvent::Hide:
+        // Queued, so the button first handles the release and its click.
+        watched->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &SessionsSection::showState, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    return TranslatedWidget::eventFilter(watched, event);
+}
+
 QWidget *SessionsSection::createList(const QList<ActiveSession> &sessions)
 {
+    m_revokeButtons.clear();
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("sessionsList"));
     auto *rows = new QVBoxLayout(list);
@@ -202,8 +233,12 @@ QWidget *SessionsSection::createList(const QList<ActiveSession> &sessions)
         if (rows->count() > 0)
             rows->addWidget(new ProfileTileDivider(list));
         auto *tile = new SessionTile(session, lastSeenLabel(session.lastSeen(), now, AppLocalizations::of()), list);
-        if (QToolButton *revokeButton = tile->revokeButton())
+        if (BusyIconButton *revokeButton = tile->revokeButton()) {
+            // A list rebuilt while the device's revocation runs shows its button busy as well.
+            revokeButton->setBusy(m_revoking.contains(session.id()));
+            m_revokeButtons.insert(session.id(), revokeButton);
             connect(revokeButton, &QToolButton::clicked, this, [this, session] { runShowingFailures(this, revoke(session)); });
+        }
         rows->addWidget(tile);
     }
 
@@ -232,11 +267,31 @@ QWidget *SessionsSection::createList(const QList<ActiveSession> &sessions)
 
 QCoro::Task<> SessionsSection::revoke(ActiveSession session)
 {
+    const QString id = session.id();
+    // One request per device at a time.
+    if (m_revoking.contains(id))
+        co_return;
+    setRevoking(id, true);
+    const QPointer<SessionsSection> self(this);
+    const auto release = qScopeGuard([self, id] {
+        if (self)
+            self->setRevoking(id, false);
+    });
     SessionsController &sessions = m_sessions;
     // GCC 12 destroys a closure built inside a co_await expression twice; build the task first.
-    QCoro::Task<bool> revocation = revokeReporting([&sessions, id = session.id()] { return sessions.revoke(id); });
+    QCoro::Task<bool> revocation = revokeReporting([&sessions, id] { return sessions.revoke(id); });
     if (co_await revocation)
         showRevoked(session.device());
+}
+
+void SessionsSection::setRevoking(const QString &id, bool revoking)
+{
+    if (revoking)
+        m_revoking.insert(id);
+    else
+        m_revoking.remove(id);
+    if (BusyIconButton *button = m_revokeButtons.value(id))
+        button->setBusy(revoking);
 }
 
 void SessionsSection::showRevoked(const QString &device)

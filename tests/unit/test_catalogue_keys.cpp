@@ -5,7 +5,7 @@
 #include <QtTest>
 
 // Holds the shipped catalogues to what the screens use: every language offered carries every
-// key, with exactly the placeholders the code fills in.
+// key, with exactly the placeholders the code fills in, and both forms of every counted text.
 class TestCatalogueKeys : public QObject
 {
     Q_OBJECT
@@ -28,10 +28,11 @@ private:
         return readObject(QStringLiteral("core/localization/i18n/%1.json").arg(language));
     }
 
-    // Key literals handed to t() and format() anywhere in the sources.
-    QSet<QString> keysUsedByTheCode()
+    // Key literals handed to the named lookups anywhere in the sources.
+    QSet<QString> keysUsedByTheCode(const QString &lookups = QStringLiteral("t|format|plural"))
     {
-        static const QRegularExpression call(QStringLiteral(R"(\b(?:t|format)\(\s*(?:u|QStringLiteral\()?"([A-Za-z]+\.[A-Za-z0-9.]+)\")"));
+        const QRegularExpression call(
+            QStringLiteral(R"(\b(?:%1)\(\s*(?:u|QStringLiteral\()?"([A-Za-z]+\.[A-Za-z0-9.]+)\")").arg(lookups));
         QSet<QString> keys;
         QDirIterator sources(sourceDir.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
         while (sources.hasNext()) {
@@ -123,6 +124,31 @@ private:
         {"validators.required", {"label"}},
     };
 
+    // The texts that carry a count: each has a form for one and one for other counts.
+    static inline const QSet<QString> countedKeys{"sessions.minutesAgo", "sessions.hoursAgo", "sessions.daysAgo",
+                                                  "sessions.revokeOthersBodyCount"};
+
+    // The text of a key, or each form of a counted one, is there with the placeholders the
+    // code fills in; the form for one may spell the number out instead.
+    static void verifyText(const QString &language, const QString &key, const QJsonValue &value)
+    {
+        const QSet<QString> placeholders = placeholderTable.value(key);
+        const auto verifyForm = [&](const QString &where, const QJsonValue &text, bool mayOmitPlaceholders) {
+            QVERIFY2(text.isString() && !text.toString().trimmed().isEmpty(), qPrintable(where + " lacks a text"));
+            const QSet<QString> found = placeholdersIn(text.toString());
+            QVERIFY2(found == placeholders || (mayOmitPlaceholders && placeholders.contains(found)),
+                     qPrintable(QStringLiteral("%1: \"%2\" has other placeholders than the code fills in")
+                                    .arg(where, text.toString())));
+        };
+        const QString where = language + QLatin1Char(' ') + key;
+        if (!countedKeys.contains(key)) {
+            verifyForm(where, value, false);
+            return;
+        }
+        verifyForm(where + " (one)", value.toObject().value("one"), true);
+        verifyForm(where + " (other)", value.toObject().value("other"), false);
+    }
+
 private slots:
     void tableHoldsEveryKeyOnce()
     {
@@ -135,6 +161,12 @@ private slots:
         const QSet<QString> table = allKeys();
         for (const QString &key : keysUsedByTheCode())
             QVERIFY2(table.contains(key), qPrintable(QStringLiteral("the code uses \"%1\", which no catalogue must hold").arg(key)));
+    }
+
+    void countedTextsAreLookedUpByTheirCount()
+    {
+        QCOMPARE(keysUsedByTheCode(QStringLiteral("plural")), countedKeys);
+        QVERIFY(!keysUsedByTheCode(QStringLiteral("t|format")).intersects(countedKeys));
     }
 
     void everyLanguageHasEveryKeyWithItsPlaceholders_data()
@@ -150,11 +182,10 @@ private slots:
         QFETCH(QString, language);
         const QJsonObject catalogue = catalogueOf(language);
         for (const QString &key : allKeys()) {
-            const QJsonValue text = catalogue.value(key);
-            QVERIFY2(text.isString() && !text.toString().trimmed().isEmpty(), qPrintable(language + " lacks " + key));
-            QVERIFY2(placeholdersIn(text.toString()) == placeholderTable.value(key),
-                     qPrintable(QStringLiteral("%1 %2: \"%3\" has other placeholders than the code fills in")
-                                    .arg(language, key, text.toString())));
+            QVERIFY2(catalogue.contains(key), qPrintable(language + " lacks " + key));
+            verifyText(language, key, catalogue.value(key));
+            if (QTest::currentTestFailed())
+                return;
         }
         const QSet<QString> table = allKeys();
         for (const QString &key : catalogue.keys())

@@ -91,10 +91,11 @@ private:
     // Keys the app adds for what the desktop needs beyond the table: the router's error view
     // and its way home, the back button of screens opened on top of another, what a secret
     // field's reveal button, a progress indicator and the avatar say to screen readers, the
-    // sessions' messages that name the device or count them, the fixed messages of failed
-    // exchanges, and the sign-in's step for a two-factor code.
+    // avatar's refusal of a picture too large, the sessions' messages that name the device or
+    // count them, the fixed messages of failed exchanges, and the sign-in's step for a
+    // two-factor code.
     static inline const QStringList addedKeys{"router.pageNotFound", "router.goHome", "sessions.revokeSuccessNamed",
-                                               "sessions.revokeOthersBodyCount", "common.back", "auth.showField",
+                                               "sessions.revokeOthersBodyCount", "common.back", "auth.showField", "profile.imageTooLarge",
                                                "auth.hideField", "common.loading", "profile.changeAvatar", "twoFactor.codeLabel",
                                                "twoFactor.qrCode", "twoFactor.copyLink", "twoFactor.linkCopied",
                                                "twoFactor.saveAs", "twoFactor.print", "twoFactor.codesFileName",
@@ -116,6 +117,7 @@ private:
         {"auth.hideField", {"label"}},
         {"home.greeting", {"name"}},
         {"profile.memberSince", {"year"}},
+        {"profile.imageTooLarge", {"megapixels"}},
         {"sessions.minutesAgo", {"count"}},
         {"sessions.hoursAgo", {"count"}},
         {"sessions.daysAgo", {"count"}},

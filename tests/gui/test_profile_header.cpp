@@ -233,19 +233,21 @@ private slots:
     {
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<bool>("fails");
-        QTest::newRow("cancelled") << true << QByteArray() << false;
-        QTest::newRow("unreadable file") << false << QByteArray() << true;
-        QTest::newRow("over the size cap") << false << QByteArray(AvatarController::largestPictureBytes + 1, '\x7f') << true;
-        QTest::newRow("not an image: kept, initials shown") << false << QByteArray("no image at all") << false;
-        QTest::newRow("a picture") << false << pngOf(Qt::green) << false;
+        QTest::addColumn<QString>("failure");
+        const QString unreadable = QStringLiteral("We couldn't load that image.");
+        QTest::newRow("cancelled") << true << QByteArray() << QString();
+        QTest::newRow("unreadable file") << false << QByteArray() << unreadable;
+        QTest::newRow("not an image") << false << QByteArray("no image at all") << unreadable;
+        QTest::newRow("too many pixels") << false << pngDeclaring(QSize(20000, 20000))
+                                         << QStringLiteral("That image is too large. Choose one of at most 100 megapixels.");
+        QTest::newRow("a picture") << false << pngOf(Qt::green) << QString();
     }
 
     void pickingReportsOnlyFailuresAfterTheCurrentMessage()
     {
         QFETCH(bool, cancel);
         QFETCH(QByteArray, file);
-        QFETCH(bool, fails);
+        QFETCH(QString, failure);
         QTemporaryFile picked;
         QVERIFY(picked.open());
         picked.write(file);
@@ -259,21 +261,24 @@ private slots:
         QTest::mouseClick(avatar(), Qt::LeftButton);
         QCOMPARE(picks, 1);
 
-        if (fails) {
+        if (!failure.isEmpty()) {
             QTRY_COMPARE(messages->pendingCount(), 1);
             QCOMPARE(messages->currentMessage(), QStringLiteral("Earlier"));
-            QTRY_COMPARE(messages->currentMessage(), AppLocalizations::of().t(u"profile.imageLoadError"));
+            QTRY_COMPARE(messages->currentMessage(), failure);
             QVERIFY(!store->entries.contains("avatar_image"));
             QVERIFY(avatar()->picture().isNull());
             return;
         }
-        if (!cancel)
-            QTRY_COMPARE(store->entries.value("avatar_image"), QString::fromLatin1(file.toBase64()));
+        if (!cancel) {
+            QTRY_VERIFY(!avatar()->picture().isNull());
+            QCOMPARE(middleColor(avatar()->picture()), QColor(Qt::green));
+            QVERIFY(store->entries.contains("avatar_image"));
+        } else {
+            QVERIFY(avatar()->picture().isNull());
+        }
         QCoreApplication::processEvents();
         QCOMPARE(messages->pendingCount(), 0);
         QCOMPARE(messages->currentMessage(), QStringLiteral("Earlier"));
-        const bool drawable = !cancel && !QImage::fromData(file).isNull();
-        QCOMPARE(avatar()->picture().isNull(), !drawable);
     }
 
     void avatarIsAKeyboardButtonAndTheRestIsReadableText_data()

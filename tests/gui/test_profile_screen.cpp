@@ -39,6 +39,27 @@ enum class Modal { NameSheet, NameSheetSending, RecoveryCodes };
 
 const QJsonObject anna{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", "Kiss Anna"}, {"created_at", "2021-03-04T10:00:00Z"}};
 
+// Where Anna is signed in, as the service lists it: this computer, then the others by when
+// they were last seen.
+QJsonObject annasDevices()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto device = [&now](const char *id, const char *name, const char *platform, const char *address,
+                               std::chrono::seconds sinceSeen, bool current) {
+        return QJsonObject{{"id", id},
+                           {"device", name},
+                           {"platform", platform},
+                           {"ip_address", address},
+                           {"last_seen", now.addSecs(-sinceSeen.count()).toString(Qt::ISODate)},
+                           {"current", current}};
+    };
+    using namespace std::chrono_literals;
+    return {{"sessions", QJsonArray{device("s1", "HP EliteDesk 800 G6", "windows", "203.0.113.24", 0s, true),
+                                    device("s2", "Samsung Galaxy S23", "android", "198.51.100.73", 90s, false),
+                                    device("s3", "Lenovo ThinkPad T14", "windows", "192.0.2.145", 3h, false),
+                                    device("s4", "MacBook Air", "macos", "203.0.113.201", 12 * 24h, false)}}};
+}
+
 } // namespace
 
 // The profile screen through its real widgets, signed in through a restored session.
@@ -473,8 +494,12 @@ private slots:
         QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
         if (withPicture)
             store->entries.insert("avatar_image", QString::fromLatin1(pngOf(QColor(0xE0, 0x7A, 0x5F)).toBase64()));
+        server->on("GET", "/auth/sessions", Reply::json(200, annasDevices()));
         showSignedIn(Reply::json(200, anna));
+        // Tall enough for the whole page, the devices included.
+        screen->resize(800, 1500);
         QTRY_VERIFY(shows("profileContent"));
+        QTRY_COMPARE(screen->findChildren<QWidget *>("sessionTile").size(), 4);
         for (const QString language : {"hu", "en"}) {
             useCatalogue(language);
             for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {

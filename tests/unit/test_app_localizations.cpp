@@ -176,6 +176,86 @@ private slots:
         QCOMPARE(catalogue("en")->format(u"the.key", values), expected);
     }
 
+    void pluralTakesTheFormOfTheCount_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("0") << qint64(0) << "Anna has 0 devices";
+        QTest::newRow("1") << qint64(1) << "Anna has 1 device";
+        QTest::newRow("2") << qint64(2) << "Anna has 2 devices";
+        QTest::newRow("21") << qint64(21) << "Anna has 21 devices";
+        QTest::newRow("-1") << qint64(-1) << "Anna has -1 devices";
+    }
+
+    void pluralTakesTheFormOfTheCount()
+    {
+        QFETCH(qint64, count);
+        QFETCH(QString, expected);
+        writeAsset(AppLocalizations::catalogueAssetPath("en"),
+                   R"({"the.key": {"one": "{name} has {count} device", "other": "{name} has {count} devices"}})");
+        QCOMPARE(catalogue("en")->plural(u"the.key", count, {{"name", "Anna"}}), expected);
+    }
+
+    void countedTextsOfOtherShapes()
+    {
+        writeAsset(AppLocalizations::catalogueAssetPath("en"),
+                   R"({"a.counted": {"one": "{count} day", "other": "{count} days"},
+                       "a.plain": "{count} x",
+                       "a.onlyOther": {"other": "{count} days"},
+                       "a.numbers": {"one": 1, "other": 2}})");
+        const auto english = catalogue("en");
+        // Where a text is wanted without a count, the general form serves.
+        QCOMPARE(english->t(u"a.counted"), QStringLiteral("{count} days"));
+        QCOMPARE(english->plural(u"a.plain", 1), QStringLiteral("1 x"));
+        QCOMPARE(english->plural(u"no.such.key", 1), QStringLiteral("no.such.key"));
+        // An object without both texts is no set of forms: its text form shows, as for any
+        // other value that is no text.
+        QCOMPARE(english->plural(u"a.onlyOther", 1), QStringLiteral(R"({"other":"1 days"})"));
+        QCOMPARE(english->plural(u"a.numbers", 2), QStringLiteral(R"({"one":1,"other":2})"));
+    }
+
+    // The shipped texts that carry a count, in each language.
+    void shippedCountedTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("expected");
+        const QString others = QStringLiteral("sessions.revokeOthersBodyCount");
+        const QString minutes = QStringLiteral("sessions.minutesAgo");
+        const QString hours = QStringLiteral("sessions.hoursAgo");
+        const QString days = QStringLiteral("sessions.daysAgo");
+        const QString stay = QStringLiteral(" You'll stay signed in on this device.");
+        const QString maradsz = QStringLiteral(" Ezen az eszközön bejelentkezve maradsz.");
+        QTest::newRow("en others 0") << "en" << others << qint64(0) << "0 other devices will be signed out." + stay;
+        QTest::newRow("en others 1") << "en" << others << qint64(1) << "1 other device will be signed out." + stay;
+        QTest::newRow("en others 2") << "en" << others << qint64(2) << "2 other devices will be signed out." + stay;
+        QTest::newRow("en others 21") << "en" << others << qint64(21) << "21 other devices will be signed out." + stay;
+        QTest::newRow("en minutes 1") << "en" << minutes << qint64(1) << "1 minute ago";
+        QTest::newRow("en minutes 21") << "en" << minutes << qint64(21) << "21 minutes ago";
+        QTest::newRow("en hours 1") << "en" << hours << qint64(1) << "1 hour ago";
+        QTest::newRow("en hours 2") << "en" << hours << qint64(2) << "2 hours ago";
+        QTest::newRow("en days 1") << "en" << days << qint64(1) << "1 day ago";
+        QTest::newRow("en days 21") << "en" << days << qint64(21) << "21 days ago";
+        QTest::newRow("hu others 0") << "hu" << others << qint64(0) << "0 másik eszközről jelentkeztetünk ki." + maradsz;
+        QTest::newRow("hu others 1") << "hu" << others << qint64(1) << "1 másik eszközről jelentkeztetünk ki." + maradsz;
+        QTest::newRow("hu others 2") << "hu" << others << qint64(2) << "2 másik eszközről jelentkeztetünk ki." + maradsz;
+        QTest::newRow("hu others 21") << "hu" << others << qint64(21) << "21 másik eszközről jelentkeztetünk ki." + maradsz;
+        QTest::newRow("hu minutes 1") << "hu" << minutes << qint64(1) << "1 perce";
+        QTest::newRow("hu hours 2") << "hu" << hours << qint64(2) << "2 órája";
+        QTest::newRow("hu days 21") << "hu" << days << qint64(21) << "21 napja";
+    }
+
+    void shippedCountedTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(qint64, count);
+        QFETCH(QString, expected);
+        const auto shipped = awaitTask(AppLocalizationsDelegate().load(QLocale(language)));
+        QCOMPARE(shipped->plural(key, count), expected);
+    }
+
     void namesAndLabelsComeFromTheCatalogue()
     {
         loadLanguages(R"({"hu": "Magyar", "en": "English"})");

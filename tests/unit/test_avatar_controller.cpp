@@ -3,10 +3,14 @@
 #include "features/profile/application/avatar_controller.h"
 #include "in_memory_secure_store.h"
 #include "stub_http_server.h"
+#include "test_images.h"
 #include "test_scope.h"
 
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -47,6 +51,46 @@ private:
         QTRY_VERIFY(!avatar.state().isLoading());
     }
 
+    // Picks a file holding the bytes. Gives the picture the controller then holds, when the
+    // store keeps the same.
+    std::optional<QByteArray> pickFileOf(const QByteArray &bytes)
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("picked"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return std::nullopt;
+        file.close();
+
+        auto scope = scopeWithPicker(path);
+        AvatarController &avatar = scope->read(avatarControllerProvider);
+        settle(avatar);
+        awaitTask(avatar.pick(ImageSource::Gallery));
+        const QByteArray stored = QByteArray::fromBase64(store->entries.value("avatar_image").toLatin1());
+        if (avatar.state().currentValue() != loaded(stored))
+            return std::nullopt;
+        return stored;
+    }
+
+    // Two colours side by side, as a camera's sensor saw the scene.
+    static QImage leftAndRight(QSize size, QColor left, QColor right)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(left);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = size.width() / 2; x < size.width(); ++x)
+                image.setPixelColor(x, y, right);
+        }
+        return image;
+    }
+
+    static bool near(QColor actual, QColor expected)
+    {
+        constexpr int tolerance = 8; // JPEG's loss
+        return std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance
+            && std::abs(actual.blue() - expected.blue()) <= tolerance;
+    }
+
 private slots:
     void init() { store = std::make_shared<InMemorySecureStore>(); }
 
@@ -74,21 +118,41 @@ private slots:
         QCOMPARE(avatar.state().currentValue(), loaded(picture));
     }
 
-    void pickKeepsTheFileBytesUnchanged()
+    void aPhoneSizedPhotoIsStoredAtTheSizeTheAvatarIsDrawn()
     {
-        QTemporaryFile file;
-        QVERIFY(file.open());
-        const QByteArray bytes("no image at all\x00\xff\x01", 18);
-        file.write(bytes);
-        file.close();
+        const QSize photoSize(5000, 3000);
+        const QByteArray photo = noisyJpeg(photoSize);
+        QVERIFY(photo.size() > 4 * 1024 * 1024);
 
-        auto scope = scopeWithPicker(file.fileName());
-        AvatarController &avatar = scope->read(avatarControllerProvider);
-        settle(avatar);
-        awaitTask(avatar.pick(ImageSource::Gallery));
+        const std::optional<QByteArray> stored = pickFileOf(photo);
+        QVERIFY2(stored.has_value(), "the controller holds what the store keeps");
+        const QImage picture = QImage::fromData(*stored);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(std::max(picture.width(), picture.height()), AvatarImage::largestSide);
+        QCOMPARE(qRound(picture.width() * double(photoSize.height()) / photoSize.width()), picture.height());
+        QVERIFY(stored->size() < 256 * 1024);
+    }
 
-        QCOMPARE(avatar.state().currentValue(), loaded(bytes));
-        QCOMPARE(store->entries.value("avatar_image"), QString::fromLatin1(bytes.toBase64()));
+    void aSmallPictureKeepsItsSize()
+    {
+        const std::optional<QByteArray> stored = pickFileOf(pngOf(Qt::green));
+        QVERIFY2(stored.has_value(), "the controller holds what the store keeps");
+        const QImage picture = QImage::fromData(*stored);
+        QCOMPARE(picture.size(), QSize(8, 8));
+        QCOMPARE(picture.pixelColor(4, 4), QColor(Qt::green));
+    }
+
+    // A camera held upright stores the sensor's landscape pixels and says to turn them.
+    void aPictureIsStoredUpright()
+    {
+        const QByteArray sensor = jpegOf(leftAndRight(QSize(400, 200), Qt::red, Qt::blue));
+        const std::optional<QByteArray> stored = pickFileOf(withExifOrientation(sensor, 6));
+        QVERIFY2(stored.has_value(), "the controller holds what the store keeps");
+        const QImage picture = QImage::fromData(*stored);
+        QCOMPARE(picture.size(), QSize(AvatarImage::largestSide / 2, AvatarImage::largestSide));
+        const int middle = picture.width() / 2;
+        QVERIFY(near(picture.pixelColor(middle, picture.height() / 4), Qt::red));
+        QVERIFY(near(picture.pixelColor(middle, picture.height() * 3 / 4), Qt::blue));
     }
 
     void cancellingChangesNothing()
@@ -102,45 +166,44 @@ private slots:
         QCOMPARE(store->entries.value("avatar_image"), QStringLiteral("aGk="));
     }
 
-    void unreadableFileFailsAndKeepsTheState()
+    void refusesWhatItCannotTakeAndKeepsTheState_data()
     {
-        auto scope = scopeWithPicker(QStringLiteral("/nonexistent/picture.png"));
-        AvatarController &avatar = scope->read(avatarControllerProvider);
-        settle(avatar);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(avatar.pick(ImageSource::Gallery)));
-        QCOMPARE(avatar.state().currentValue(), loaded(std::nullopt));
-        QVERIFY(!store->entries.contains("avatar_image"));
+        QTest::addColumn<std::optional<QByteArray>>("file");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("missing file") << std::optional<QByteArray>() << false;
+        QTest::newRow("no image") << std::optional(QByteArray("no image at all\x00\xff\x01", 18)) << false;
+        QTest::newRow("an image cut short") << std::optional(pngOf(Qt::red).left(40)) << false;
+        // Told by the header alone: decoding it would take 1.6 GB.
+        QTest::newRow("400 megapixels") << std::optional(pngDeclaring(QSize(20000, 20000))) << true;
+        QTest::newRow("just over 100 megapixels") << std::optional(pngDeclaring(QSize(10'001, 10'000))) << true;
     }
 
-    void takesFilesUpToTheSizeCap_data()
+    void refusesWhatItCannotTakeAndKeepsTheState()
     {
-        QTest::addColumn<qint64>("size");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("at the cap") << AvatarController::largestPictureBytes << true;
-        QTest::newRow("one byte over") << AvatarController::largestPictureBytes + 1 << false;
-    }
-
-    void takesFilesUpToTheSizeCap()
-    {
-        QFETCH(qint64, size);
-        QFETCH(bool, taken);
-        QTemporaryFile file;
-        QVERIFY(file.open());
-        const QByteArray bytes(size, 'x');
-        file.write(bytes);
-        file.close();
-
-        auto scope = scopeWithPicker(file.fileName());
-        AvatarController &avatar = scope->read(avatarControllerProvider);
-        settle(avatar);
-        if (taken) {
-            awaitTask(avatar.pick(ImageSource::Gallery));
-            QCOMPARE(avatar.state().currentValue(), loaded(bytes));
-        } else {
-            QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(avatar.pick(ImageSource::Gallery)));
-            QCOMPARE(avatar.state().currentValue(), loaded(std::nullopt));
-            QVERIFY(!store->entries.contains("avatar_image"));
+        QFETCH(std::optional<QByteArray>, file);
+        QFETCH(bool, tooLarge);
+        store->entries.insert("avatar_image", "aGk=");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("picked"));
+        if (file) {
+            QFile picked(path);
+            QVERIFY(picked.open(QIODevice::WriteOnly));
+            picked.write(*file);
         }
+
+        auto scope = scopeWithPicker(path);
+        AvatarController &avatar = scope->read(avatarControllerProvider);
+        settle(avatar);
+        try {
+            awaitTask(avatar.pick(ImageSource::Gallery));
+            QFAIL("the picture was taken");
+        } catch (const PictureTooLargeError &) {
+            QVERIFY(tooLarge);
+        } catch (const std::runtime_error &) {
+            QVERIFY(!tooLarge);
+        }
+        QCOMPARE(avatar.state().currentValue(), loaded(QByteArray("hi")));
+        QCOMPARE(store->entries.value("avatar_image"), QStringLiteral("aGk="));
     }
 
     void signOutRebuildsKeepingThePictureUntilTheStoreAnswers()

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 // Holds the shipped catalogues to what the screens use: every language offered carries every
-// key, with exactly the placeholders the code fills in.
+// key, with exactly the placeholders the code fills in, and both forms of every counted text.
 class TestCatalogueKeys : public QObject
 {
     Q_OBJECT
@@ -28,10 +28,11 @@ private:
         return readObject(QStringLiteral("core/localization/i18n/%1.json").arg(language));
     }
 
-    // Key literals handed to t() and format() anywhere in the sources.
-    QSet<QString> keysUsedByTheCode()
+    // Key literals handed to the named lookups anywhere in the sources.
+    QSet<QString> keysUsedByTheCode(const QString &lookups = QStringLiteral("t|format|plural"))
     {
-        static const QRegularExpression call(QStringLiteral(R"(\b(?:t|format)\(\s*(?:u|QStringLiteral\()?"([A-Za-z]+\.[A-Za-z0-9.]+)\")"));
+        const QRegularExpression call(
+            QStringLiteral(R"(\b(?:%1)\(\s*(?:u|QStringLiteral\()?"([A-Za-z]+\.[A-Za-z0-9.]+)\")").arg(lookups));
         QSet<QString> keys;
         QDirIterator sources(sourceDir.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
         while (sources.hasNext()) {
@@ -90,11 +91,11 @@ private:
     // Keys the app adds for what the desktop needs beyond the table: the router's error view
     // and its way home, the back button of screens opened on top of another, what a secret
     // field's reveal button, a progress indicator and the avatar say to screen readers, the
-    // sessions' messages that name the device or count them, the fixed messages of failed
-    // exchanges, the sign-in's step for a two-factor code, a sign-out the store refused, and the
-    // profile's refresh button with its key.
+    // avatar's refusal of a picture too large, the sessions' messages that name the device or
+    // count them, the fixed messages of failed exchanges, the sign-in's step for a two-factor
+    // code, a sign-out the store refused, and the profile's refresh button with its key.
     static inline const QStringList addedKeys{"router.pageNotFound", "router.goHome", "sessions.revokeSuccessNamed",
-                                               "sessions.revokeOthersBodyCount", "common.back", "auth.showField",
+                                               "sessions.revokeOthersBodyCount", "common.back", "auth.showField", "profile.imageTooLarge",
                                                "auth.hideField", "common.loading", "profile.changeAvatar", "twoFactor.codeLabel",
                                                "twoFactor.qrCode", "twoFactor.copyLink", "twoFactor.linkCopied",
                                                "twoFactor.saveAs", "twoFactor.print", "twoFactor.codesFileName",
@@ -118,6 +119,7 @@ private:
         {"home.greeting", {"name"}},
         {"profile.memberSince", {"year"}},
         {"profile.refreshWithShortcut", {"shortcut"}},
+        {"profile.imageTooLarge", {"megapixels"}},
         {"sessions.minutesAgo", {"count"}},
         {"sessions.hoursAgo", {"count"}},
         {"sessions.daysAgo", {"count"}},
@@ -125,6 +127,31 @@ private:
         {"sessions.revokeOthersBodyCount", {"count"}},
         {"validators.required", {"label"}},
     };
+
+    // The texts that carry a count: each has a form for one and one for other counts.
+    static inline const QSet<QString> countedKeys{"sessions.minutesAgo", "sessions.hoursAgo", "sessions.daysAgo",
+                                                  "sessions.revokeOthersBodyCount"};
+
+    // The text of a key, or each form of a counted one, is there with the placeholders the
+    // code fills in; the form for one may spell the number out instead.
+    static void verifyText(const QString &language, const QString &key, const QJsonValue &value)
+    {
+        const QSet<QString> placeholders = placeholderTable.value(key);
+        const auto verifyForm = [&](const QString &where, const QJsonValue &text, bool mayOmitPlaceholders) {
+            QVERIFY2(text.isString() && !text.toString().trimmed().isEmpty(), qPrintable(where + " lacks a text"));
+            const QSet<QString> found = placeholdersIn(text.toString());
+            QVERIFY2(found == placeholders || (mayOmitPlaceholders && placeholders.contains(found)),
+                     qPrintable(QStringLiteral("%1: \"%2\" has other placeholders than the code fills in")
+                                    .arg(where, text.toString())));
+        };
+        const QString where = language + QLatin1Char(' ') + key;
+        if (!countedKeys.contains(key)) {
+            verifyForm(where, value, false);
+            return;
+        }
+        verifyForm(where + " (one)", value.toObject().value("one"), true);
+        verifyForm(where + " (other)", value.toObject().value("other"), false);
+    }
 
 private slots:
     void tableHoldsEveryKeyOnce()
@@ -140,6 +167,12 @@ private slots:
             QVERIFY2(table.contains(key), qPrintable(QStringLiteral("the code uses \"%1\", which no catalogue must hold").arg(key)));
     }
 
+    void countedTextsAreLookedUpByTheirCount()
+    {
+        QCOMPARE(keysUsedByTheCode(QStringLiteral("plural")), countedKeys);
+        QVERIFY(!keysUsedByTheCode(QStringLiteral("t|format")).intersects(countedKeys));
+    }
+
     void everyLanguageHasEveryKeyWithItsPlaceholders_data()
     {
         QTest::addColumn<QString>("language");
@@ -153,11 +186,10 @@ private slots:
         QFETCH(QString, language);
         const QJsonObject catalogue = catalogueOf(language);
         for (const QString &key : allKeys()) {
-            const QJsonValue text = catalogue.value(key);
-            QVERIFY2(text.isString() && !text.toString().trimmed().isEmpty(), qPrintable(language + " lacks " + key));
-            QVERIFY2(placeholdersIn(text.toString()) == placeholderTable.value(key),
-                     qPrintable(QStringLiteral("%1 %2: \"%3\" has other placeholders than the code fills in")
-                                    .arg(language, key, text.toString())));
+            QVERIFY2(catalogue.contains(key), qPrintable(language + " lacks " + key));
+            verifyText(language, key, catalogue.value(key));
+            if (QTest::currentTestFailed())
+                return;
         }
         const QSet<QString> table = allKeys();
         for (const QString &key : catalogue.keys())

@@ -30,9 +30,7 @@ private slots:
 
         const auto before = [this](std::chrono::seconds elapsed) { return std::optional(now.addSecs(-elapsed.count())); };
         const AppLocalizations &texts = AppLocalizations::of();
-        const auto count = [&texts](const char16_t *key, int value) {
-            return texts.format(QStringView(key), {{QStringLiteral("count"), value}});
-        };
+        const auto count = [&texts](const char16_t *key, int value) { return texts.plural(QStringView(key), value); };
         QTest::newRow("59 s") << before(59s) << texts.t(u"sessions.now");
         QTest::newRow("2 h ahead") << before(-2h) << texts.t(u"sessions.now");
         QTest::newRow("60 s") << before(60s) << count(u"sessions.minutesAgo", 1);

@@ -37,6 +37,32 @@ QString textOf(const nlohmann::ordered_json &value)
     return QString::fromStdString(text);
 }
 
+// A text counted by a number: its form for one and for any other count.
+struct PluralForms
+{
+    QString one;
+    QString other;
+};
+
+// An object with the texts "one" and "other" holds plural forms; anything else is one text.
+std::optional<PluralForms> pluralFormsOf(const nlohmann::ordered_json &value)
+{
+    if (!value.is_object())
+        return std::nullopt;
+    const auto one = value.find("one");
+    const auto other = value.find("other");
+    if (one == value.end() || other == value.end() || !one->is_string() || !other->is_string())
+        return std::nullopt;
+    return PluralForms{QString::fromStdString(one->get<std::string>()), QString::fromStdString(other->get<std::string>())};
+}
+
+QString filled(QString text, const AppLocalizations::FormatValues &values)
+{
+    for (const auto &[name, value] : values)
+        text.replace(QLatin1Char('{') + name + QLatin1Char('}'), value.toString());
+    return text;
+}
+
 QList<AppLocalizations::Language> languagesIn(const nlohmann::ordered_json &document)
 {
     QList<AppLocalizations::Language> languages;
@@ -126,11 +152,19 @@ AppLocalizations::AppLocalizations(const QLocale &locale, AssetLoader assets)
 QCoro::Task<bool> AppLocalizations::load()
 {
     m_localizedStrings.clear();
+    m_singularForms.clear();
     const auto document = readObject(m_assets, catalogueAssetPath(m_languageCode));
     if (!document)
         co_return false;
-    for (const auto &[key, value] : document->items())
-        m_localizedStrings.insert(QString::fromStdString(key), textOf(value));
+    for (const auto &[member, value] : document->items()) {
+        const QString key = QString::fromStdString(member);
+        if (const std::optional<PluralForms> forms = pluralFormsOf(value)) {
+            m_singularForms.insert(key, forms->one);
+            m_localizedStrings.insert(key, forms->other);
+        } else {
+            m_localizedStrings.insert(key, textOf(value));
+        }
+    }
     co_return true;
 }
 
@@ -142,10 +176,16 @@ QString AppLocalizations::t(QStringView key) const
 
 QString AppLocalizations::format(QStringView key, const FormatValues &values) const
 {
-    QString text = t(key);
-    for (const auto &[name, value] : values)
-        text.replace(QLatin1Char('{') + name + QLatin1Char('}'), value.toString());
-    return text;
+    return filled(t(key), values);
+}
+
+QString AppLocalizations::plural(QStringView key, qint64 count, const FormatValues &values) const
+{
+    const auto singular = m_singularForms.constFind(key.toString());
+    const QString text = count == 1 && singular != m_singularForms.cend() ? *singular : t(key);
+    FormatValues countFirst{{QStringLiteral("count"), count}};
+    countFirst.append(values);
+    return filled(text, countFirst);
 }
 
 QString AppLocalizations::localeName(const std::optional<QString> &languageCode) const

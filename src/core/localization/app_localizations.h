@@ -17,8 +17,9 @@
 // The translation catalogue of one language, plus the list of languages the app offers.
 //
 // Texts live in flat JSON files shipped beside the program, one per language code, whose
-// member names are whole keys ("auth.loginTitle"). A missing text shows as its key, so a
-// broken file degrades the screens instead of stopping the app.
+// member names are whole keys ("auth.loginTitle"); a text that carries a count may hold one
+// form for one and one for other counts. A missing text shows as its key, so a broken file
+// degrades the screens instead of stopping the app.
 class AppLocalizations
 {
 public:
@@ -62,6 +63,11 @@ public:
     // The text under key with each "{name}" of values replaced by the value's text form.
     // Replacements run one after another in the given order; unknown placeholders stay.
     QString format(QStringView key, const FormatValues &values) const;
+    // The text under key for count things, formatted with "{count}" first, then values. A
+    // key whose value is an object {"one": ..., "other": ...} gives its "one" form for exactly
+    // one and its "other" form for every other count, the rule of English and Hungarian alike;
+    // a plain text serves every count.
+    QString plural(QStringView key, qint64 count, const FormatValues &values = {}) const;
     // The display name of an offered language; "language.device" for none or an unknown one.
     QString localeName(const std::optional<QString> &languageCode) const;
     QString themeModeLabel(ThemeMode mode) const;
@@ -69,5 +75,8 @@ public:
 private:
     QString m_languageCode;
     AssetLoader m_assets;
+    // The texts, for a key with plural forms its "other" form.
     QHash<QString, QString> m_localizedStrings;
+    // The "one" forms of the keys that have plural forms.
+    QHash<QString, QString> m_singularForms;
 };

@@ -3,56 +3,12 @@
 #include "core/storage/token_storage.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/data/auth_repository.h"
+#include "features/profile/application/avatar_image.h"
 
 #include <QApplication>
-#include <QCoroFuture>
 #include <QCoroSignal>
-#include <QFile>
 #include <QFileDialog>
-#include <QFuture>
 #include <QPointer>
-#include <QPromise>
-#include <QThreadPool>
-
-#include <memory>
-#include <stdexcept>
-
-namespace {
-
-// The picked file's bytes, or why there are none.
-struct PictureFile
-{
-    QByteArray bytes;
-    QString failure;
-};
-
-PictureFile readPictureFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, file.errorString()};
-    // One byte past the limit tells a file that is too large, also one that grew after it was
-    // picked or a device that never ends.
-    const QByteArray bytes = file.read(AvatarController::largestPictureBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {{}, file.errorString()};
-    if (bytes.size() > AvatarController::largestPictureBytes)
-        return {{}, QStringLiteral("larger than %1 bytes").arg(AvatarController::largestPictureBytes)};
-    return {bytes, {}};
-}
-
-QFuture<PictureFile> readPictureFileInBackground(const QString &path)
-{
-    auto promise = std::make_shared<QPromise<PictureFile>>();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, path] {
-        promise->addResult(readPictureFile(path));
-        promise->finish();
-    });
-    return promise->future();
-}
-
-} // namespace
 
 const Provider<AvatarController> avatarControllerProvider(
     "avatarControllerProvider", [](AppScope &scope) { return std::make_unique<AvatarController>(scope); },
@@ -74,16 +30,10 @@ QCoro::Task<> AvatarController::pick(ImageSource source)
     if (!path || !self)
         co_return;
 
-    const PictureFile file = co_await readPictureFileInBackground(*path);
-    if (!file.failure.isEmpty())
-        throw std::runtime_error("cannot read " + path->toStdString() + ": " + file.failure.toStdString());
-    if (!self)
-        co_return;
-    const QByteArray &bytes = file.bytes;
-
-    co_await m_scope.read(tokenStorageProvider).saveAvatar(QString::fromLatin1(bytes.toBase64()));
+    const QByteArray picture = AvatarImage::fromFile(*path);
+    co_await m_scope.read(tokenStorageProvider).saveAvatar(QString::fromLatin1(picture.toBase64()));
     if (self)
-        setState(State::data(bytes));
+        setState(State::data(picture));
 }
 
 QCoro::Task<std::optional<QString>> AvatarController::fileDialogPicker(ImageSource)

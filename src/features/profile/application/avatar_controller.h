@@ -2,6 +2,7 @@
 
 #include "core/scope/app_scope.h"
 #include "core/scope/async_state.h"
+#include "features/profile/application/avatar_image.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -16,7 +17,7 @@ enum class ImageSource {
     Gallery,
 };
 
-// The avatar picture the user picked on this machine: the bytes of the image file, kept
+// The avatar picture the user picked on this machine: the bytes of an image file, kept
 // Base64-encoded in the secure store and never sent to the service. Read again from the store
 // whenever the authentication state changes, so a sign-out (which deletes it) clears it.
 class AvatarController : public QObject
@@ -30,16 +31,12 @@ public:
 
     explicit AvatarController(AppScope &scope, ImagePicker picker = fileDialogPicker, QObject *parent = nullptr);
 
-    // The largest picture file taken: the secure store keeps it Base64-encoded beside every
-    // other entry and is not made for large blobs.
-    static constexpr qint64 largestPictureBytes = 4 * 1024 * 1024;
-
     const State &state() const { return m_state; }
 
-    // Stores the chosen file's bytes unchanged. Nothing changes when the user cancels; a file
-    // that cannot be read, or is larger than largestPictureBytes, throws std::runtime_error
-    // and leaves the state as it was. The file is read on a pool thread, so a slow disk
-    // never holds up the window.
+    // Stores the chosen picture as AvatarImage keeps it: upright, small, PNG. Nothing changes
+    // when the user cancels; a picture too large to take throws PictureTooLargeError, a file
+    // that is no picture std::runtime_error, and the state stays as it was. The decode runs
+    // on this thread: a photo decodes at the reduced size in a fraction of a second.
     QCoro::Task<> pick(ImageSource source);
 
     // A non-blocking file-open dialog for images over the active window.

@@ -7,6 +7,7 @@
 #include "core/ui/transient_message_host.h"
 #include "features/auth/data/models/user.h"
 #include "features/profile/application/avatar_controller.h"
+#include "features/profile/application/avatar_image.h"
 #include "features/profile/presentation/widgets/avatar_picture.h"
 #include "features/profile/presentation/widgets/visible_animations.h"
 
@@ -123,13 +124,20 @@ QCoro::Task<> AnimatedAvatar::pick()
 {
     // Looked up before the wait: the avatar may be gone when the picker answers.
     const QPointer<TransientMessageHost> messages = TransientMessageHost::of(this);
-    const QString failure = AppLocalizations::of().t(u"profile.imageLoadError");
+    const AppLocalizations &texts = AppLocalizations::of();
+    const QString unreadable = texts.t(u"profile.imageLoadError");
+    const QString tooLarge = texts.format(u"profile.imageTooLarge",
+                                          {{QStringLiteral("megapixels"), AvatarImage::largestSourcePixels / 1'000'000}});
+    QString failure;
     try {
         co_await m_scope.read(avatarControllerProvider).pick(ImageSource::Gallery);
+    } catch (const PictureTooLargeError &) {
+        failure = tooLarge;
     } catch (...) {
-        if (messages)
-            messages->enqueue(failure);
+        failure = unreadable;
     }
+    if (!failure.isEmpty() && messages)
+        messages->enqueue(failure);
 }
 
 void AnimatedAvatar::keyPressEvent(QKeyEvent *event)

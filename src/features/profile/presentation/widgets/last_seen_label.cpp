@@ -14,11 +14,11 @@ QString lastSeenLabel(const std::optional<QDateTime> &lastSeen, const QDateTime 
     if (minutes < 1)
         return texts.t(u"sessions.now");
     if (minutes < 60)
-        return texts.format(u"sessions.minutesAgo", {{QStringLiteral("count"), minutes}});
+        return texts.plural(u"sessions.minutesAgo", minutes);
     if (hours < 24)
-        return texts.format(u"sessions.hoursAgo", {{QStringLiteral("count"), hours}});
+        return texts.plural(u"sessions.hoursAgo", hours);
     if (days < 30)
-        return texts.format(u"sessions.daysAgo", {{QStringLiteral("count"), days}});
+        return texts.plural(u"sessions.daysAgo", days);
     const QDate date = lastSeen->toLocalTime().date();
     return QStringLiteral("%1. %2. %3.").arg(date.year()).arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.day(), 2, 10, QLatin1Char('0'));
 }

@@ -317,7 +317,7 @@ QCoro::Task<bool> SessionsSection::confirmRevokingOthers(qsizetype others)
 {
     const AppLocalizations &texts = AppLocalizations::of();
     return confirm(this, texts.t(u"sessions.revokeOthersTitle"),
-                   texts.format(u"sessions.revokeOthersBodyCount", {{QStringLiteral("count"), others}}),
+                   texts.plural(u"sessions.revokeOthersBodyCount", others),
                    texts.t(u"common.cancel"), texts.t(u"sessions.revoke"));
 }
 

@@ -30,7 +30,9 @@ QCoro::Task<> AvatarController::pick(ImageSource source)
     if (!path || !self)
         co_return;
 
-    const QByteArray picture = AvatarImage::fromFile(*path);
+    const QByteArray picture = co_await AvatarImage::decodeInBackground(*path);
+    if (!self)
+        co_return;
     co_await m_scope.read(tokenStorageProvider).saveAvatar(QString::fromLatin1(picture.toBase64()));
     if (self)
         setState(State::data(picture));

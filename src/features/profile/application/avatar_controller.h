@@ -36,7 +36,7 @@ public:
     // Stores the chosen picture as AvatarImage keeps it: upright, small, PNG. Nothing changes
     // when the user cancels; a picture too large to take throws PictureTooLargeError, a file
     // that is no picture std::runtime_error, and the state stays as it was. The decode runs
-    // on this thread: a photo decodes at the reduced size in a fraction of a second.
+    // on a pool thread, so a large picture or a slow disk never holds up the window.
     QCoro::Task<> pick(ImageSource source);
 
     // A non-blocking file-open dialog for images over the active window.

@@ -1,16 +1,23 @@
 #include "features/profile/application/avatar_image.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
+#include <QFuture>
 #include <QImage>
 #include <QImageReader>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 
 namespace {
 
 // Qt refuses to decode into more memory than a process-wide limit, which is below what the
 // largest picture taken needs in 32-bit pixels. It is raised only while a picked picture
-// decodes, so every other image keeps Qt's guard.
+// decodes, so every other image keeps Qt's guard; set and put back on the window's thread,
+// before the decode starts and after it has ended.
 class DecodeAllocationLimit
 {
 public:
@@ -40,7 +47,36 @@ QSize shrunk(QSize size)
     return size.scaled(AvatarImage::largestSide, AvatarImage::largestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+// The kept picture, or why there is none.
+struct Decoded
+{
+    QByteArray picture;
+    std::exception_ptr failure;
+};
+
 } // namespace
+
+QCoro::Task<QByteArray> AvatarImage::decodeInBackground(QString path)
+{
+    const DecodeAllocationLimit limit;
+    auto promise = std::make_shared<QPromise<Decoded>>();
+    QFuture<Decoded> decoded = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path] {
+        Decoded result;
+        try {
+            result.picture = fromFile(path);
+        } catch (...) {
+            result.failure = std::current_exception();
+        }
+        promise->addResult(std::move(result));
+        promise->finish();
+    });
+    const Decoded result = co_await decoded;
+    if (result.failure)
+        std::rethrow_exception(result.failure);
+    co_return result.picture;
+}
 
 QByteArray AvatarImage::fromFile(const QString &path)
 {
@@ -57,11 +93,7 @@ QByteArray AvatarImage::fromFile(const QString &path)
         reader.setScaledSize(shrunk(stored));
     reader.setQuality(100);
 
-    QImage picture;
-    {
-        const DecodeAllocationLimit limit;
-        picture = reader.read();
-    }
+    QImage picture = reader.read();
     if (picture.isNull())
         throw std::runtime_error(QStringLiteral("cannot decode %1: %2").arg(path, reader.errorString()).toStdString());
     // A format that could not tell its size before decoding.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QString>
 
 #include <stdexcept>
@@ -31,5 +32,8 @@ inline constexpr qint64 largestSourcePixels = 100'000'000;
 // before any of it is decoded, and std::runtime_error for a file that is no picture the
 // toolkit can decode.
 QByteArray fromFile(const QString &path);
+
+// fromFile on a pool thread, so that a large picture never holds up the window.
+QCoro::Task<QByteArray> decodeInBackground(QString path);
 
 } // namespace AvatarImage

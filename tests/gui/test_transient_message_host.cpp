@@ -53,7 +53,7 @@ private slots:
         // Timed on the event loop the host's own timer runs on, which fires due timers in the
         // order of their deadlines however late a busy machine lets it run: "second" comes
         // halfway through the time of "first" and is still there a quarter past its end. The
-        // look is set first, so its deadline cannot slip behind the replacement's.
+        // reading is scheduled first, so its deadline cannot fall behind the replacement's.
         std::optional<QString> shownAfterTheFirstsTime;
         QTimer::singleShot(duration * 5 / 4, Qt::PreciseTimer, &host,
                            [&] { shownAfterTheFirstsTime = host.currentMessage(); });

@@ -1,27 +1,18 @@
 #include "http/request_fields.h"
 
 #include "core/text.h"
+#include "http/email_address.h"
 #include "http/validation_error.h"
-
-#include <regex>
 
 namespace obralin::server {
 namespace {
 
 constexpr std::size_t minimumPasswordLength = 8;
 constexpr std::size_t maximumNameLength = 100;
-constexpr std::size_t maximumEmailLength = 254;
 
 ValidationError bodyRefused(Text message, std::string type)
 {
     return ValidationError({{nlohmann::json::array({"body"}), message, std::move(type)}});
-}
-
-bool looksLikeEmail(const std::string &address)
-{
-    // The same rule as the client's form; the length check keeps the regex engine's recursion short.
-    static const std::regex pattern(R"(^[\w.\-+]+@([\w\-]+\.)+[\w\-]{2,}$)");
-    return address.size() <= maximumEmailLength && std::regex_match(address, pattern);
 }
 
 std::optional<std::string> meaningfulText(const nlohmann::json &object, const char *key)
@@ -59,7 +50,7 @@ std::string RequestFields::email(std::string_view name)
     if (value == nullptr)
         return {};
     std::string address = toLowerAscii(trimmed(value->get_ref<const std::string &>()));
-    if (!looksLikeEmail(address))
+    if (!looksLikeEmailAddress(address))
         reject(name, Text::NotAnEmailAddress, "value_error");
     return address;
 }

@@ -35,18 +35,22 @@ QString AppDriver::location() const
     return m_scope->read(routerProvider).location();
 }
 
+QString AppDriver::labelText(const QString &name) const
+{
+    const auto *label = onScreen<QLabel>(name);
+    return label ? label->text() : QString();
+}
+
 void AppDriver::type(const QString &field, const QString &text) const
 {
-    QLineEdit *input = onScreen<QLineEdit>(field + QStringLiteral("Input"));
-    QVERIFY2(input, qPrintable(field));
+    REQUIRE_CHILD(QLineEdit, input, m_window.get(), field + QStringLiteral("Input"), Among::Shown);
     input->clear();
     QTest::keyClicks(input, text);
 }
 
 void AppDriver::press(const QString &button) const
 {
-    QWidget *target = onScreen<QWidget>(button);
-    QVERIFY2(target, qPrintable(button));
+    REQUIRE_CHILD(QWidget, target, m_window.get(), button, Among::Shown);
     QTest::mouseClick(target, Qt::LeftButton);
 }
 
@@ -75,7 +79,7 @@ void AppDriver::signUp(const QString &fullName, const QString &email, const QStr
     type("confirmPasswordField", password);
     press("registerButton");
     QTRY_VERIFY_WITH_TIMEOUT(location().startsWith(QStringLiteral("/verify-email?email=")), 15000);
-    QTRY_COMPARE(onScreen<QLabel>("address")->text(), email);
+    QTRY_COMPARE(labelText(QStringLiteral("address")), email);
     QCOMPARE(followMailedLink(m_service, email, LocalAccountService::MailKind::ConfirmEmail), 200);
     press("continueLoginButton");
     QTRY_COMPARE(location(), QStringLiteral("/login"));

@@ -4,6 +4,7 @@
 #include "core/scope/app_scope.h"
 #include "in_memory_secure_store.h"
 #include "local_account_service.h"
+#include "required_child.h"
 
 #include <QSslConfiguration>
 #include <QString>
@@ -24,16 +25,17 @@ public:
     QString location() const;
     InMemorySecureStore &store() const { return *m_store; }
 
+    // The window, in which REQUIRE_CHILD finds a widget of the screen shown (Among::Shown).
+    QWidget *window() const { return m_window.get(); }
     // The visible widget of that name on the screen now shown, or none.
     template<typename Widget>
     Widget *onScreen(const QString &name) const
     {
-        for (Widget *widget : m_window->findChildren<Widget *>(name)) {
-            if (widget->isVisible())
-                return widget;
-        }
-        return nullptr;
+        return childNamed<Widget>(m_window.get(), name, Among::Shown);
     }
+    // The text of the visible label of that name; empty while there is none, so a test can wait
+    // for the label to come and say something.
+    QString labelText(const QString &name) const;
 
     // Replaces the text of the field (objectName field + "Input") by typing.
     void type(const QString &field, const QString &text) const;

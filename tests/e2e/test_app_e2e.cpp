@@ -36,7 +36,7 @@ private slots:
         QTRY_COMPARE(app->location(), QStringLiteral("/login"));
         app->signUp(QStringLiteral("Kiss Anna"), email, password);
         app->signIn(email, password);
-        QTRY_VERIFY(app->onScreen<QLabel>("homeGreeting")->text().contains(QStringLiteral("Kiss Anna")));
+        QTRY_VERIFY(app->labelText("homeGreeting").contains(QStringLiteral("Kiss Anna")));
         QVERIFY(app->store().entries.contains("access_token"));
 
         app->press("homeSignOutButton");
@@ -48,7 +48,7 @@ private slots:
         app->start();
         QCOMPARE(app->location(), QStringLiteral("/splash"));
         QTRY_COMPARE_WITH_TIMEOUT(app->location(), QStringLiteral("/"), 15000);
-        QTRY_VERIFY(app->onScreen<QLabel>("homeGreeting")->text().contains(QStringLiteral("Kiss Anna")));
+        QTRY_VERIFY(app->labelText("homeGreeting").contains(QStringLiteral("Kiss Anna")));
     }
 };
 

@@ -28,7 +28,7 @@ private:
     std::unique_ptr<LocalAccountService> service;
     std::unique_ptr<AppDriver> app;
 
-    QString shownName() const { return app->onScreen<QLabel>("profileHeaderName")->text(); }
+    QString shownName() const { return app->labelText(QStringLiteral("profileHeaderName")); }
 
     // Fills a sheet opened from a row and sends it; the sheet closes itself on success.
     void submitSheet(const QString &row, const QString &sheet, const QList<std::pair<QString, QString>> &fields,
@@ -60,7 +60,11 @@ private:
         QCOMPARE(auth.state().status(), AuthStatus::Authenticated);
     }
 
-    int shownDevices() const { return int(app->onScreen<QWidget>("sessionsList") ? app->onScreen<QWidget>("sessionsList")->findChildren<QWidget *>("sessionTile").size() : 0); }
+    int shownDevices() const
+    {
+        const QWidget *list = app->onScreen<QWidget>("sessionsList");
+        return list ? int(list->findChildren<QWidget *>("sessionTile").size()) : 0;
+    }
 
 private slots:
     void initTestCase() { useCatalogue("en"); }
@@ -93,14 +97,14 @@ private slots:
         QTRY_COMPARE(shownName(), QStringLiteral("Nagy Anna"));
         app->press("titleBarBackButton");
         QTRY_COMPARE(app->location(), QStringLiteral("/"));
-        QTRY_VERIFY(app->onScreen<QLabel>("homeGreeting")->text().contains(QStringLiteral("Nagy Anna")));
+        QTRY_VERIFY(app->labelText("homeGreeting").contains(QStringLiteral("Nagy Anna")));
 
         app->press("homeSignOutButton");
         QTRY_COMPARE(app->location(), QStringLiteral("/login"));
         app->signIn(QStringLiteral("bela@example.hu"), password);
         app->openProfile();
         QCOMPARE(shownName(), QStringLiteral("Szabo Bela"));
-        QCOMPARE(app->onScreen<QLabel>("profileHeaderEmail")->text(), QStringLiteral("bela@example.hu"));
+        QCOMPARE(app->labelText("profileHeaderEmail"), QStringLiteral("bela@example.hu"));
     }
 
     // The three sheets through the real window: a new name, a new address waiting for its
@@ -154,9 +158,10 @@ private slots:
         app->openProfile();
         service.reset();
 
-        QTest::keyClick(app->onScreen<QWidget>("profileContent"), Qt::Key_F5);
+        REQUIRE_CHILD(QWidget, content, app->window(), QStringLiteral("profileContent"), Among::Shown);
+        QTest::keyClick(content, Qt::Key_F5);
         QTRY_VERIFY_WITH_TIMEOUT(app->onScreen<QWidget>("profileRetryButton"), 20000);
-        QVERIFY(!app->onScreen<QLabel>("profileErrorMessage")->text().isEmpty());
+        QVERIFY(!app->labelText("profileErrorMessage").isEmpty());
         const ProfileController::State &state = app->scope().read(profileControllerProvider).state();
         QVERIFY(state.hasError());
         QCOMPARE(state.currentValue()->fullName(), QStringLiteral("Kiss Anna"));

@@ -45,19 +45,19 @@ private:
     std::unique_ptr<LocalAccountService> service;
     std::unique_ptr<AppDriver> app;
 
-    bool switchedOn() const { return app->onScreen<QAbstractButton>("twoFactorSwitch")->isChecked(); }
+    bool switchedOn() const
+    {
+        const auto *toggle = requireChild<QAbstractButton>(app->window(), QStringLiteral("twoFactorSwitch"), Among::Shown);
+        return toggle && toggle->isChecked();
+    }
 
     void enterCode(const QString &code) const
     {
-        auto *field = app->onScreen<QLineEdit>("twoFactorCodeField");
-        QVERIFY(field);
+        REQUIRE_CHILD(QLineEdit, field, app->window(), QStringLiteral("twoFactorCodeField"), Among::Shown);
         QTest::keyClicks(field, code);
     }
 
-    QString message() const
-    {
-        return TransientMessageHost::of(app->onScreen<QWidget>("profileContent"))->currentMessage();
-    }
+    QString message() const { return TransientMessageHost::of(app->window())->currentMessage(); }
 
     struct TwoFactorKeys
     {
@@ -78,12 +78,18 @@ private:
         app->press("twoFactorSwitch");
         if (!QTest::qWaitFor([this] { return app->onScreen<QWidget>("twoFactorSetupForm") != nullptr; }, 15000))
             return keys;
-        keys.secret = app->onScreen<QLabel>("twoFactorSecret")->text();
+        const auto *secret = requireChild<QLabel>(app->window(), QStringLiteral("twoFactorSecret"), Among::Shown);
+        if (!secret)
+            return keys;
+        keys.secret = secret->text();
         enterCode(authenticatorCode(keys.secret));
         app->press("twoFactorEnableButton");
         if (!QTest::qWaitFor([this] { return app->onScreen<QWidget>("recoveryCodesView") != nullptr; }, 15000))
             return keys;
-        for (QLabel *shown : app->onScreen<QWidget>("recoveryCodes")->findChildren<QLabel *>())
+        const auto *codes = requireChild<QWidget>(app->window(), QStringLiteral("recoveryCodes"), Among::Shown);
+        if (!codes)
+            return keys;
+        for (const QLabel *shown : codes->findChildren<QLabel *>())
             keys.recoveryCodes.append(shown->text());
         return keys;
     }
@@ -98,7 +104,10 @@ private:
             return false;
         if (field == QLatin1StringView("signInRecoveryCodeField"))
             app->press("signInCodeSwitchButton");
-        QTest::keyClicks(app->onScreen<QLineEdit>(field), code);
+        auto *input = requireChild<QLineEdit>(app->window(), field, Among::Shown);
+        if (!input)
+            return false;
+        QTest::keyClicks(input, code);
         app->press("signInCodeButton");
         return QTest::qWaitFor([this] { return app->location() == QLatin1StringView("/"); }, 15000);
     }
@@ -163,8 +172,7 @@ private slots:
         signOutFromHome();
 
         QVERIFY(signInWithCode("signInRecoveryCodeField", keys.recoveryCodes.constFirst()));
-        QTRY_COMPARE(TransientMessageHost::of(app->onScreen<QWidget>("homeGreeting"))->currentMessage(),
-                     AppLocalizations::of().t(u"auth.recoveryCodeUsed"));
+        QTRY_COMPARE(message(), AppLocalizations::of().t(u"auth.recoveryCodeUsed"));
         signOutFromHome();
 
         QVERIFY(!signInWithCode("signInRecoveryCodeField", keys.recoveryCodes.constFirst()));

@@ -1,4 +1,5 @@
 #include "accessibility_check.h"
+#include "required_child.h"
 #include "screen_harness.h"
 #include "test_scope.h"
 
@@ -24,6 +25,7 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(StubHttpServer::Reply)
+Q_DECLARE_METATYPE(std::function<QWidget *(ScreenHarness &)>)
 
 namespace {
 
@@ -32,23 +34,9 @@ QString t(const char *key)
     return AppLocalizations::of().t(QString::fromLatin1(key));
 }
 
-template<typename Part = QWidget>
-Part *part(const QWidget *screen, const QString &name)
-{
-    auto *found = screen->findChild<Part *>(name);
-    if (!found)
-        qFatal("no %s named %s", Part::staticMetaObject.className(), qPrintable(name));
-    return found;
-}
-
-QLineEdit *input(const QWidget *screen, const QString &field)
-{
-    return part<QLineEdit>(screen, field + QStringLiteral("Input"));
-}
-
 void type(const QWidget *screen, const QString &field, const QString &text)
 {
-    QLineEdit *edit = input(screen, field);
+    REQUIRE_CHILD(QLineEdit, edit, screen, field + QStringLiteral("Input"));
     edit->clear();
     // As typed, also letters that key events of QTest cannot spell.
     edit->insert(text);
@@ -57,13 +45,14 @@ void type(const QWidget *screen, const QString &field, const QString &text)
 // The message under a field; empty when none is shown.
 QString messageUnder(const QWidget *screen, const QString &field)
 {
-    const auto *message = part<QLabel>(screen, field + QStringLiteral("Error"));
-    return message->isHidden() ? QString() : message->text();
+    const auto *message = requireChild<QLabel>(screen, field + QStringLiteral("Error"));
+    return message && !message->isHidden() ? message->text() : QString();
 }
 
 void click(const QWidget *screen, const QString &button)
 {
-    QTest::mouseClick(part<QAbstractButton>(screen, button), Qt::LeftButton);
+    REQUIRE_CHILD(QAbstractButton, target, screen, button);
+    QTest::mouseClick(target, Qt::LeftButton);
 }
 
 StubHttpServer::Reply refusal(const QString &detail)
@@ -109,8 +98,8 @@ private:
 
     static QString errorBannerText(const QWidget *screen)
     {
-        const auto *banner = part<ErrorBanner>(screen, QStringLiteral("signInCodeError"));
-        return banner->isHidden() ? QString() : banner->message();
+        const auto *banner = requireChild<ErrorBanner>(screen, QStringLiteral("signInCodeError"));
+        return banner && !banner->isHidden() ? banner->message() : QString();
     }
 
 private slots:
@@ -145,7 +134,8 @@ private slots:
 
         QCOMPARE(messageUnder(screen, QStringLiteral("emailField")), emailMessage);
         QCOMPARE(messageUnder(screen, QStringLiteral("passwordField")), passwordMessage);
-        QVERIFY(!part<LoadingButton>(screen, QStringLiteral("loginButton"))->isBusy());
+        REQUIRE_CHILD(LoadingButton, button, screen, QStringLiteral("loginButton"));
+        QVERIFY(!button->isBusy());
         expectNothingSent();
     }
 
@@ -163,7 +153,8 @@ private slots:
         QCOMPARE(body.value(QStringLiteral("password")).toString(), QStringLiteral(" pass word "));
         // The failure leaves the fields as they were.
         QTRY_COMPARE(harness->messages().currentMessage(), QStringLiteral("No such account"));
-        QCOMPARE(input(screen, QStringLiteral("emailField"))->text(), QStringLiteral("  anna@example.hu  "));
+        REQUIRE_CHILD(QLineEdit, email, screen, QStringLiteral("emailFieldInput"));
+        QCOMPARE(email->text(), QStringLiteral("  anna@example.hu  "));
     }
 
     void busyButtonShowsASpinnerAndIgnoresFurtherSubmits()
@@ -173,8 +164,9 @@ private slots:
         harness = std::make_unique<ScreenHarness>(std::chrono::seconds(3));
         harness->server.on("POST", QStringLiteral("/auth/login"), StubHttpServer::Reply::hang());
         auto *screen = harness->show<LoginScreen>();
-        auto *button = part<LoadingButton>(screen, QStringLiteral("loginButton"));
-        auto *spinner = button->findChild<CircularProgress *>();
+        REQUIRE_CHILD(LoadingButton, button, screen, QStringLiteral("loginButton"));
+        REQUIRE_CHILD(CircularProgress, spinner, button, QString());
+        REQUIRE_CHILD(QLineEdit, password, screen, QStringLiteral("passwordFieldInput"));
         type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
         type(screen, QStringLiteral("passwordField"), QStringLiteral("abcdefgh"));
         click(screen, QStringLiteral("loginButton"));
@@ -187,7 +179,7 @@ private slots:
         QVERIFY(spinner->isVisible() && spinner->isSpinning());
 
         click(screen, QStringLiteral("loginButton"));
-        QTest::keyClick(input(screen, QStringLiteral("passwordField")), Qt::Key_Return);
+        QTest::keyClick(password, Qt::Key_Return);
         QTest::qWait(150);
         QCOMPARE(harness->server.requests().size(), 1);
 
@@ -210,7 +202,8 @@ private slots:
         QTRY_COMPARE(harness->messages().currentMessage(), QStringLiteral("First refusal"));
 
         harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Second refusal")));
-        QTRY_VERIFY(!part<LoadingButton>(screen, QStringLiteral("loginButton"))->isBusy());
+        REQUIRE_CHILD(LoadingButton, button, screen, QStringLiteral("loginButton"));
+        QTRY_VERIFY(!button->isBusy());
         click(screen, QStringLiteral("loginButton"));
         QTRY_COMPARE(harness->messages().currentMessage(), QStringLiteral("Second refusal"));
         QCOMPARE(harness->messages().pendingCount(), 0);
@@ -234,21 +227,24 @@ private slots:
     {
         harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Refused")));
         auto *screen = harness->show<LoginScreen>();
+        REQUIRE_CHILD(QLineEdit, email, screen, QStringLiteral("emailFieldInput"));
+        REQUIRE_CHILD(QLineEdit, password, screen, QStringLiteral("passwordFieldInput"));
         type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
-        QTest::keyClick(input(screen, QStringLiteral("emailField")), Qt::Key_Return);
-        QCOMPARE(harness->window.focusWidget(), input(screen, QStringLiteral("passwordField")));
+        QTest::keyClick(email, Qt::Key_Return);
+        QCOMPARE(harness->window.focusWidget(), password);
         QVERIFY(harness->server.requests().isEmpty());
 
         type(screen, QStringLiteral("passwordField"), QStringLiteral("abcdefgh"));
-        QTest::keyClick(input(screen, QStringLiteral("passwordField")), Qt::Key_Return);
+        QTest::keyClick(password, Qt::Key_Return);
         QTRY_COMPARE(harness->bodiesSentTo(QStringLiteral("/auth/login")).size(), 1);
     }
 
     void revealToggleShowsAndHidesThePassword()
     {
         auto *screen = harness->show<LoginScreen>();
-        QLineEdit *password = input(screen, QStringLiteral("passwordField"));
-        auto *reveal = part<QAbstractButton>(screen, QStringLiteral("passwordFieldReveal"));
+        REQUIRE_CHILD(QLineEdit, password, screen, QStringLiteral("passwordFieldInput"));
+        REQUIRE_CHILD(QAbstractButton, reveal, screen, QStringLiteral("passwordFieldReveal"));
+        REQUIRE_CHILD(QWidget, emailReveal, screen, QStringLiteral("emailFieldReveal"));
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         const AppLocalizations::FormatValues field{{QStringLiteral("label"), t("auth.password")}};
         QCOMPARE(reveal->accessibleName(), AppLocalizations::of().format(u"auth.showField", field));
@@ -259,7 +255,7 @@ private slots:
 
         QTest::mouseClick(reveal, Qt::LeftButton);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
-        QVERIFY(part<QWidget>(screen, QStringLiteral("emailFieldReveal"))->isHidden());
+        QVERIFY(emailReveal->isHidden());
     }
 
     void codeStepFollowsOnlyARequestForTheCode_data()
@@ -284,12 +280,14 @@ private slots:
         harness->server.on("POST", QStringLiteral("/auth/login"), reply);
         auto *screen = signInAsking();
 
-        auto *codeStep = part(screen, QStringLiteral("signInCodeStep"));
-        QTRY_VERIFY(!part<LoadingButton>(screen, QStringLiteral("loginButton"))->isBusy());
+        REQUIRE_CHILD(QWidget, codeStep, screen, QStringLiteral("signInCodeStep"));
+        REQUIRE_CHILD(LoadingButton, button, screen, QStringLiteral("loginButton"));
+        REQUIRE_CHILD(QWidget, codeField, screen, QStringLiteral("signInOneTimeCodeField"));
+        QTRY_VERIFY(!button->isBusy());
         QCOMPARE(codeStep->isVisible(), codeAsked);
         QCOMPARE(harness->messages().currentMessage(), message);
         if (codeAsked) {
-            QCOMPARE(harness->window.focusWidget(), part(screen, QStringLiteral("signInOneTimeCodeField")));
+            QCOMPARE(harness->window.focusWidget(), codeField);
             QVERIFY(errorBannerText(screen).isEmpty());
         }
     }
@@ -301,10 +299,11 @@ private slots:
         AccessibilityCheck check;
         harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
         auto *screen = signInAsking();
-        QTRY_VERIFY(part(screen, QStringLiteral("signInCodeStep"))->isVisible());
+        REQUIRE_CHILD(QWidget, codeStep, screen, QStringLiteral("signInCodeStep"));
+        QTRY_VERIFY(codeStep->isVisible());
 
         harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("That code is wrong")));
-        auto *code = part<QLineEdit>(screen, QStringLiteral("signInOneTimeCodeField"));
+        REQUIRE_CHILD(QLineEdit, code, screen, QStringLiteral("signInOneTimeCodeField"));
         code->insert(QStringLiteral("123456"));
         QTest::keyClick(code, Qt::Key_Return);
 
@@ -314,15 +313,17 @@ private slots:
         QCOMPARE(body.value("password").toString(), QStringLiteral(" pass word "));
         QCOMPARE(body.value("otp_code").toString(), QStringLiteral("123456"));
         QTRY_COMPARE(errorBannerText(screen), QStringLiteral("That code is wrong"));
-        QVERIFY(part(screen, QStringLiteral("signInCodeStep"))->isVisible());
+        QVERIFY(codeStep->isVisible());
         QVERIFY(harness->messages().currentMessage().isEmpty());
         VERIFY_ACCESSIBLE(check, &harness->window);
 
         click(screen, QStringLiteral("signInCodeBackButton"));
-        QVERIFY(input(screen, QStringLiteral("passwordField"))->isVisible());
-        QCOMPARE(input(screen, QStringLiteral("emailField"))->text(), QStringLiteral("  anna@example.hu  "));
-        QCOMPARE(input(screen, QStringLiteral("passwordField"))->text(), QStringLiteral(" pass word "));
-        QCOMPARE(harness->window.focusWidget(), input(screen, QStringLiteral("passwordField")));
+        REQUIRE_CHILD(QLineEdit, email, screen, QStringLiteral("emailFieldInput"));
+        REQUIRE_CHILD(QLineEdit, password, screen, QStringLiteral("passwordFieldInput"));
+        QVERIFY(password->isVisible());
+        QCOMPARE(email->text(), QStringLiteral("  anna@example.hu  "));
+        QCOMPARE(password->text(), QStringLiteral(" pass word "));
+        QCOMPARE(harness->window.focusWidget(), password);
     }
 
     void codeStepRefusesAnIncompleteCodeUnsent_data()
@@ -342,12 +343,13 @@ private slots:
         QFETCH(QString, message);
         harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
         auto *screen = signInAsking();
-        QTRY_VERIFY(part(screen, QStringLiteral("signInCodeStep"))->isVisible());
+        REQUIRE_CHILD(QWidget, codeStep, screen, QStringLiteral("signInCodeStep"));
+        QTRY_VERIFY(codeStep->isVisible());
         if (recovery)
             click(screen, QStringLiteral("signInCodeSwitchButton"));
 
-        QLineEdit *field = part<QLineEdit>(screen, recovery ? QStringLiteral("signInRecoveryCodeField")
-                                                            : QStringLiteral("signInOneTimeCodeField"));
+        REQUIRE_CHILD(QLineEdit, field, screen,
+                      recovery ? QStringLiteral("signInRecoveryCodeField") : QStringLiteral("signInOneTimeCodeField"));
         QCOMPARE(harness->window.focusWidget(), field);
         field->insert(code);
         click(screen, QStringLiteral("signInCodeButton"));
@@ -363,17 +365,20 @@ private slots:
         AccessibilityCheck check;
         harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
         auto *screen = signInAsking();
-        QTRY_VERIFY(part(screen, QStringLiteral("signInCodeStep"))->isVisible());
+        REQUIRE_CHILD(QWidget, codeStep, screen, QStringLiteral("signInCodeStep"));
+        REQUIRE_CHILD(QLineEdit, recoveryCode, screen, QStringLiteral("signInRecoveryCodeField"));
+        REQUIRE_CHILD(QWidget, oneTimeCode, screen, QStringLiteral("signInOneTimeCodeField"));
+        QTRY_VERIFY(codeStep->isVisible());
         click(screen, QStringLiteral("signInCodeSwitchButton"));
-        QVERIFY(part(screen, QStringLiteral("signInRecoveryCodeField"))->isVisible());
-        QVERIFY(!part(screen, QStringLiteral("signInOneTimeCodeField"))->isVisible());
+        QVERIFY(recoveryCode->isVisible());
+        QVERIFY(!oneTimeCode->isVisible());
         VERIFY_ACCESSIBLE(check, &harness->window);
 
         harness->server.on("POST", QStringLiteral("/auth/login"),
                            StubHttpServer::Reply::json(200, QJsonObject{{"access_token", "new-token"}}));
         harness->server.on("GET", QStringLiteral("/auth/autologin"),
                            StubHttpServer::Reply::json(200, QJsonObject{{"id", 7}, {"email", "anna@example.hu"}}));
-        part<QLineEdit>(screen, QStringLiteral("signInRecoveryCodeField"))->insert(QStringLiteral("abcd-efgh-ijkl-mnop"));
+        recoveryCode->insert(QStringLiteral("abcd-efgh-ijkl-mnop"));
         click(screen, QStringLiteral("signInCodeButton"));
 
         QTRY_COMPARE(harness->messages().currentMessage(), t("auth.recoveryCodeUsed"));
@@ -468,18 +473,21 @@ private slots:
         harness->server.on("POST", QStringLiteral("/auth/forgot-password"),
                            StubHttpServer::Reply::json(200, QJsonObject{{QStringLiteral("message"), "sent"}}));
         auto *screen = harness->show<ForgotPasswordScreen>();
-        QCOMPARE(part<QLabel>(screen, QStringLiteral("title"))->text(), t("forgot.title"));
+        REQUIRE_CHILD(QLabel, title, screen, QStringLiteral("title"));
+        REQUIRE_CHILD(QLabel, subtitle, screen, QStringLiteral("subtitle"));
+        REQUIRE_CHILD(AddressNotice, notice, screen, QStringLiteral("addressNotice"));
+        REQUIRE_CHILD(QLineEdit, email, screen, QStringLiteral("emailFieldInput"));
+        QCOMPARE(title->text(), t("forgot.title"));
         type(screen, QStringLiteral("emailField"), QStringLiteral("  anna@example.hu "));
         click(screen, QStringLiteral("sendButton"));
 
         QTRY_VERIFY(screen->isSent());
         QCOMPARE(harness->bodiesSentTo(QStringLiteral("/auth/forgot-password")).constFirst().value("email").toString(),
                  QStringLiteral("anna@example.hu"));
-        QCOMPARE(part<QLabel>(screen, QStringLiteral("title"))->text(), t("forgot.sentTitle"));
-        QCOMPARE(part<QLabel>(screen, QStringLiteral("subtitle"))->text(), t("forgot.sentSubtitle"));
-        QCOMPARE(part<AddressNotice>(screen, QStringLiteral("addressNotice"))->address(),
-                 QStringLiteral("anna@example.hu"));
-        QVERIFY(!input(screen, QStringLiteral("emailField"))->isVisible());
+        QCOMPARE(title->text(), t("forgot.sentTitle"));
+        QCOMPARE(subtitle->text(), t("forgot.sentSubtitle"));
+        QCOMPARE(notice->address(), QStringLiteral("anna@example.hu"));
+        QVERIFY(!email->isVisible());
 
         harness->router().push(QStringLiteral("/forgot-password"));
         click(screen, QStringLiteral("sentLoginBackButton"));
@@ -495,8 +503,10 @@ private slots:
 
         QTRY_COMPARE(harness->messages().currentMessage(), QStringLiteral("Unknown address"));
         QVERIFY(!screen->isSent());
-        QCOMPARE(input(screen, QStringLiteral("emailField"))->text(), QStringLiteral("anna@example.hu"));
-        QTRY_VERIFY(!part<LoadingButton>(screen, QStringLiteral("sendButton"))->isBusy());
+        REQUIRE_CHILD(QLineEdit, email, screen, QStringLiteral("emailFieldInput"));
+        REQUIRE_CHILD(LoadingButton, send, screen, QStringLiteral("sendButton"));
+        QCOMPARE(email->text(), QStringLiteral("anna@example.hu"));
+        QTRY_VERIFY(!send->isBusy());
     }
 
     // A reply of the wrong shape is no refusal the service worded. Nobody awaits the form's
@@ -549,7 +559,8 @@ private slots:
         click(screen, QStringLiteral("sendButton"));
         QCOMPARE(messageUnder(screen, QStringLiteral("emailField")), t("validators.emailRequired"));
         type(screen, QStringLiteral("emailField"), QStringLiteral("anna@examplehu"));
-        QTest::keyClick(input(screen, QStringLiteral("emailField")), Qt::Key_Return);
+        REQUIRE_CHILD(QLineEdit, email, screen, QStringLiteral("emailFieldInput"));
+        QTest::keyClick(email, Qt::Key_Return);
         QCOMPARE(messageUnder(screen, QStringLiteral("emailField")), t("validators.emailInvalid"));
         expectNothingSent();
     }
@@ -568,7 +579,8 @@ private slots:
         QFETCH(QString, email);
         QFETCH(QString, shown);
         auto *screen = harness->show<VerifyEmailScreen>(email);
-        QCOMPARE(part<AddressNotice>(screen, QStringLiteral("addressNotice"))->address(), shown);
+        REQUIRE_CHILD(AddressNotice, notice, screen, QStringLiteral("addressNotice"));
+        QCOMPARE(notice->address(), shown);
     }
 
     void resendShowsOneMessageAtATimeAndSendsNothing()
@@ -585,7 +597,7 @@ private slots:
     void backButtonShowsOnlyWhenThereIsAScreenBeneath()
     {
         auto *screen = harness->show<RegisterScreen>();
-        auto *back = part<QAbstractButton>(screen, QStringLiteral("backButton"));
+        REQUIRE_CHILD(QAbstractButton, back, screen, QStringLiteral("backButton"));
         QVERIFY(back->isHidden());
 
         harness->router().push(QStringLiteral("/register"));
@@ -614,27 +626,30 @@ private slots:
 
         auto *screen = harness->show<LoginScreen>();
         harness->window.resize(windowWidth, 900);
-        QLineEdit *email = input(screen, QStringLiteral("emailField"));
+        REQUIRE_CHILD(QLineEdit, email, screen, QStringLiteral("emailFieldInput"));
+        REQUIRE_CHILD(QWidget, button, screen, QStringLiteral("loginButton"));
         QTRY_COMPARE(email->width(), width);
         QCOMPARE(email->mapTo(&harness->window, QPoint(0, 0)).x(), left);
-        QCOMPARE(part<QWidget>(screen, QStringLiteral("loginButton"))->width(), width);
+        QCOMPARE(button->width(), width);
     }
 
     void aLanguageChangeRetranslatesTextsAndShownMessages()
     {
         auto *screen = harness->show<LoginScreen>();
+        REQUIRE_CHILD(QLabel, title, screen, QStringLiteral("title"));
+        REQUIRE_CHILD(QLineEdit, password, screen, QStringLiteral("passwordFieldInput"));
         click(screen, QStringLiteral("loginButton"));
         QCOMPARE(messageUnder(screen, QStringLiteral("emailField")), t("validators.emailRequired"));
 
         AppLocalizations hungarian{QLocale(QLocale::Hungarian)};
         QVERIFY(awaitTask(hungarian.load()));
         useCatalogue(QStringLiteral("hu"));
-        QTRY_COMPARE(part<QLabel>(screen, QStringLiteral("title"))->text(), hungarian.t(u"auth.loginTitle"));
+        QTRY_COMPARE(title->text(), hungarian.t(u"auth.loginTitle"));
         QCOMPARE(messageUnder(screen, QStringLiteral("emailField")), hungarian.t(u"validators.emailRequired"));
-        QCOMPARE(input(screen, QStringLiteral("passwordField"))->accessibleName(), hungarian.t(u"auth.password"));
+        QCOMPARE(password->accessibleName(), hungarian.t(u"auth.password"));
 
         useCatalogue(QStringLiteral("en"));
-        QTRY_COMPARE(part<QLabel>(screen, QStringLiteral("title"))->text(), t("auth.loginTitle"));
+        QTRY_COMPARE(title->text(), t("auth.loginTitle"));
     }
 
     void everyInteractiveWidgetHasAnAccessibleName_data()
@@ -676,8 +691,10 @@ private slots:
     void revealTogglesNameTheirFields()
     {
         auto *screen = harness->show<RegisterScreen>();
-        const QString password = part<QWidget>(screen, QStringLiteral("passwordFieldReveal"))->accessibleName();
-        const QString confirmation = part<QWidget>(screen, QStringLiteral("confirmPasswordFieldReveal"))->accessibleName();
+        REQUIRE_CHILD(QWidget, passwordReveal, screen, QStringLiteral("passwordFieldReveal"));
+        REQUIRE_CHILD(QWidget, confirmationReveal, screen, QStringLiteral("confirmPasswordFieldReveal"));
+        const QString password = passwordReveal->accessibleName();
+        const QString confirmation = confirmationReveal->accessibleName();
         QVERIFY2(password != confirmation, qPrintable(password));
         QVERIFY2(confirmation.contains(t("auth.confirmPassword")), qPrintable(confirmation));
         QVERIFY2(password.contains(t("auth.password")), qPrintable(password));
@@ -699,8 +716,6 @@ private slots:
         VERIFY_ACCESSIBLE(check, &harness->window);
     }
 };
-
-Q_DECLARE_METATYPE(std::function<QWidget *(ScreenHarness &)>)
 
 QTEST_MAIN(TestAuthScreens)
 #include "test_auth_screens.moc"

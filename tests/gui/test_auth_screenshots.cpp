@@ -1,3 +1,4 @@
+#include "required_child.h"
 #include "screen_harness.h"
 #include "test_scope.h"
 
@@ -30,9 +31,21 @@ namespace {
 
 using ShowView = std::function<QWidget *(ScreenHarness &)>;
 
-void press(QWidget *screen, const char *button)
+// Each is false, the test having failed with the name, when the screen has no such widget.
+bool fill(QWidget *screen, const QString &field, const QString &text)
 {
-    QTest::mouseClick(screen->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+    auto *edit = requireChild<QLineEdit>(screen, field + QStringLiteral("Input"));
+    if (edit)
+        edit->setText(text);
+    return edit;
+}
+
+bool press(QWidget *screen, const QString &button)
+{
+    auto *target = requireChild<QPushButton>(screen, button);
+    if (target)
+        QTest::mouseClick(target, Qt::LeftButton);
+    return target;
 }
 
 } // namespace
@@ -65,16 +78,16 @@ private slots:
                  auto *splash = new SplashScreen;
                  h.place(splash);
                  // After the entrance, in the middle of a pulse.
-                 const auto *intro = splash->findChild<QVariantAnimation *>("intro");
+                 const auto *intro = requireChild<QVariantAnimation>(splash, QStringLiteral("intro"));
                  const auto entered = [intro] { return intro->state() == QAbstractAnimation::Stopped; };
-                 return QTest::qWaitFor(entered) ? splash : nullptr;
+                 return intro && QTest::qWaitFor(entered) ? splash : nullptr;
              }},
             {"sign-in", [](ScreenHarness &h) -> QWidget * { return h.show<LoginScreen>(); }},
             {"sign-in-messages",
              [](ScreenHarness &h) -> QWidget * {
                  auto *screen = h.show<LoginScreen>();
-                 screen->findChild<QLineEdit *>("emailFieldInput")->setText("anna@example.h");
-                 press(screen, "loginButton");
+                 if (!fill(screen, "emailField", "anna@example.h") || !press(screen, "loginButton"))
+                     return nullptr;
                  h.messages().showReplacing(QStringLiteral("Hibás email vagy jelszó."));
                  return screen;
              }},
@@ -82,10 +95,9 @@ private slots:
              [](ScreenHarness &h) -> QWidget * {
                  h.server.on("POST", QStringLiteral("/auth/login"), StubHttpServer::Reply::hang());
                  auto *screen = h.show<LoginScreen>();
-                 screen->findChild<QLineEdit *>("emailFieldInput")->setText("anna@example.hu");
-                 screen->findChild<QLineEdit *>("passwordFieldInput")->setText("abcdefgh");
-                 press(screen, "loginButton");
-                 return screen;
+                 const bool sent = fill(screen, "emailField", "anna@example.hu")
+                     && fill(screen, "passwordField", "abcdefgh") && press(screen, "loginButton");
+                 return sent ? screen : nullptr;
              }},
             {"sign-in-code-refused",
              [](ScreenHarness &h) -> QWidget * {
@@ -95,18 +107,18 @@ private slots:
                  };
                  h.server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("?")));
                  auto *screen = h.show<LoginScreen>();
-                 screen->findChild<QLineEdit *>("emailFieldInput")->setText("anna@example.hu");
-                 screen->findChild<QLineEdit *>("passwordFieldInput")->setText("abcdefgh");
-                 press(screen, "loginButton");
-                 auto *code = screen->findChild<QLineEdit *>("signInOneTimeCodeField");
-                 if (!QTest::qWaitFor([code] { return code->isVisible(); }))
+                 auto *code = requireChild<QLineEdit>(screen, QStringLiteral("signInOneTimeCodeField"));
+                 const auto *error = requireChild<QWidget>(screen, QStringLiteral("signInCodeError"));
+                 const bool sent = code && error && fill(screen, "emailField", "anna@example.hu")
+                     && fill(screen, "passwordField", "abcdefgh") && press(screen, "loginButton");
+                 if (!sent || !QTest::qWaitFor([code] { return code->isVisible(); }))
                      return nullptr;
                  h.server.on("POST", QStringLiteral("/auth/login"),
                              refusal(AppLocalizations::of().t(u"twoFactor.verifyError")));
                  code->setText(QStringLiteral("123456"));
-                 press(screen, "signInCodeButton");
-                 const auto *error = screen->findChild<QWidget *>("signInCodeError");
-                 return QTest::qWaitFor([error] { return error->isVisible(); }) ? screen : nullptr;
+                 return press(screen, "signInCodeButton") && QTest::qWaitFor([error] { return error->isVisible(); })
+                     ? screen
+                     : nullptr;
              }},
             {"registration",
              [](ScreenHarness &h) -> QWidget * {
@@ -127,9 +139,8 @@ private slots:
                  h.server.on("POST", QStringLiteral("/auth/forgot-password"),
                              StubHttpServer::Reply::json(200, QJsonObject{{"message", "sent"}}));
                  auto *screen = h.show<ForgotPasswordScreen>();
-                 screen->findChild<QLineEdit *>("emailFieldInput")->setText("kiss.anna@example.hu");
-                 press(screen, "sendButton");
-                 return QTest::qWaitFor([screen] { return screen->isSent(); }) ? screen : nullptr;
+                 const bool sent = fill(screen, "emailField", "kiss.anna@example.hu") && press(screen, "sendButton");
+                 return sent && QTest::qWaitFor([screen] { return screen->isSent(); }) ? screen : nullptr;
              }},
         };
         for (const auto &[view, show] : views)

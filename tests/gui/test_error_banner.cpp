@@ -4,6 +4,7 @@
 #include "core/ui/error_banner.h"
 #include "core/ui/form_submission.h"
 #include "core/ui/transient_message_host.h"
+#include "required_child.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -66,7 +67,7 @@ private slots:
         banner->setMessage(QStringLiteral("Wrong password."));
 
         QVERIFY(banner->isVisible());
-        auto *message = banner->findChild<QLabel *>("errorBannerMessage");
+        REQUIRE_CHILD(QLabel, message, banner, QStringLiteral("errorBannerMessage"));
         QCOMPARE(message->text(), QStringLiteral("Wrong password."));
         QCOMPARE(QAccessible::queryAccessibleInterface(banner)->text(QAccessible::Name), QStringLiteral("Wrong password."));
         QCOMPARE(check.announcements(), QStringList{QStringLiteral("Wrong password.")});

@@ -10,6 +10,7 @@
 #include "features/auth/application/auth_controller.h"
 #include "features/home/presentation/home_screen.h"
 #include "in_memory_secure_store.h"
+#include "required_child.h"
 #include "stub_http_server.h"
 #include "test_images.h"
 #include "test_scope.h"
@@ -49,9 +50,6 @@ private:
         screen->show();
     }
 
-    QString greeting() const { return screen->findChild<QLabel *>("homeGreeting")->text(); }
-    AvatarCircle *avatar() const { return screen->findChild<AvatarCircle *>("homeAvatarButton"); }
-
 private slots:
     // As at start-up: fonts, theme and catalogue are in force before any screen is built.
     void initTestCase() { QVERIFY(prepareAsStartUp()); }
@@ -83,17 +81,21 @@ private slots:
         QFETCH(QString, greeted);
         QFETCH(QString, initials);
         showSignedIn({{"id", 1}, {"email", "anna@example.hu"}, {"full_name", fullName}});
-        QTRY_VERIFY(greeting().contains(greeted));
-        QCOMPARE(avatar()->text(), initials);
-        QVERIFY(!avatar()->hasPicture());
+        REQUIRE_CHILD(QLabel, greeting, screen.get(), QStringLiteral("homeGreeting"));
+        REQUIRE_CHILD(AvatarCircle, avatar, screen.get(), QStringLiteral("homeAvatarButton"));
+        QTRY_VERIFY(greeting->text().contains(greeted));
+        QCOMPARE(avatar->text(), initials);
+        QVERIFY(!avatar->hasPicture());
     }
 
     void withoutUserGreetsTheFallbackWithAQuestionMark()
     {
         showHome();
         QCOMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Unauthenticated);
-        QVERIFY(greeting().contains(AppLocalizations::of().t(u"home.fallbackUser")));
-        QCOMPARE(avatar()->text(), QStringLiteral("?"));
+        REQUIRE_CHILD(QLabel, greeting, screen.get(), QStringLiteral("homeGreeting"));
+        REQUIRE_CHILD(AvatarCircle, avatar, screen.get(), QStringLiteral("homeAvatarButton"));
+        QVERIFY(greeting->text().contains(AppLocalizations::of().t(u"home.fallbackUser")));
+        QCOMPARE(avatar->text(), QStringLiteral("?"));
     }
 
     void localPictureWinsAndTheNetworkOneIsNotAsked()
@@ -101,7 +103,8 @@ private slots:
         store->entries.insert("avatar_image", QString::fromLatin1(pngOf(Qt::red).toBase64()));
         server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, pngOf(Qt::blue)});
         showSignedIn({{"id", 1}, {"email", "a@b.hu"}, {"avatar_url", server->url("/avatar.png").toString()}});
-        QTRY_VERIFY(avatar()->hasPicture());
+        REQUIRE_CHILD(AvatarCircle, avatar, screen.get(), QStringLiteral("homeAvatarButton"));
+        QTRY_VERIFY(avatar->hasPicture());
         QTest::qWait(50);
         QCOMPARE(server->requestCount("GET", "/avatar.png"), 0);
     }
@@ -110,7 +113,8 @@ private slots:
     {
         server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, pngOf(Qt::blue)});
         showSignedIn({{"id", 1}, {"email", "a@b.hu"}, {"avatar_url", server->url("/avatar.png").toString()}});
-        QTRY_VERIFY(avatar()->hasPicture());
+        REQUIRE_CHILD(AvatarCircle, avatar, screen.get(), QStringLiteral("homeAvatarButton"));
+        QTRY_VERIFY(avatar->hasPicture());
 
         const auto request = std::find_if(server->requests().cbegin(), server->requests().cend(),
                                           [](const StubHttpServer::Request &r) { return r.target.path() == "/avatar.png"; });
@@ -125,7 +129,8 @@ private slots:
         store->entries.insert("avatar_image", "aGk=");
         store->entries.insert("theme_mode", "dark");
         showSignedIn({{"id", 1}, {"email", "a@b.hu"}});
-        QTest::mouseClick(screen->findChild<QToolButton *>("homeSignOutButton"), Qt::LeftButton);
+        REQUIRE_CHILD(QToolButton, signOut, screen.get(), QStringLiteral("homeSignOutButton"));
+        QTest::mouseClick(signOut, Qt::LeftButton);
         QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Unauthenticated);
         QCOMPARE(store->entries.keys(), QStringList{"theme_mode"});
         QCOMPARE(scope->read(routerProvider).location(), QStringLiteral("/login"));
@@ -153,7 +158,8 @@ private slots:
     {
         showSignedIn({{"id", 1}, {"email", "a@b.hu"}});
         QTRY_COMPARE(scope->read(routerProvider).location(), QStringLiteral("/"));
-        QTest::mouseClick(avatar(), Qt::LeftButton);
+        REQUIRE_CHILD(AvatarCircle, avatar, screen.get(), QStringLiteral("homeAvatarButton"));
+        QTest::mouseClick(avatar, Qt::LeftButton);
         QCOMPARE(scope->read(routerProvider).stack(), (QStringList{"/", "/profile"}));
     }
 
@@ -163,9 +169,10 @@ private slots:
         QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
         showSignedIn({{"id", 1}, {"email", "anna@example.hu"}, {"full_name", u"Kiss Éva Anna"_qs}});
         screen->resize(900, 640);
+        REQUIRE_CHILD(QLabel, greeting, screen.get(), QStringLiteral("homeGreeting"));
         for (const QString language : {"hu", "en"}) {
             useCatalogue(language);
-            QTRY_COMPARE(greeting(), AppLocalizations::of().format(u"home.greeting", {{"name", u"Kiss Éva Anna"_qs}}));
+            QTRY_COMPARE(greeting->text(), AppLocalizations::of().format(u"home.greeting", {{"name", u"Kiss Éva Anna"_qs}}));
             for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
                 CurrentTheme::apply(theme);
                 QCoreApplication::processEvents();
@@ -185,7 +192,8 @@ private slots:
             if (button->isVisibleTo(screen.get()))
                 QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
         }
-        QCOMPARE(avatar()->accessibleName(), AppLocalizations::of().t(u"home.profile"));
+        REQUIRE_CHILD(AvatarCircle, avatar, screen.get(), QStringLiteral("homeAvatarButton"));
+        QCOMPARE(avatar->accessibleName(), AppLocalizations::of().t(u"home.profile"));
         VERIFY_ACCESSIBLE(AccessibilityCheck(), screen.get());
     }
 };

@@ -4,6 +4,7 @@
 #include "core/ui/modal_host.h"
 #include "core/ui/modal_overlay.h"
 #include "core/ui/transient_message_host.h"
+#include "required_child.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -64,15 +65,22 @@ private:
         return form == Form::Sheet ? ModalHost::showSheet(opener, content) : ModalHost::showDialog(opener, content, outside);
     }
 
-    ModalOverlay *overlay() const { return window->findChild<ModalOverlay *>(); }
-    QWidget *panel() const { return window->findChild<QWidget *>("modalPanel"); }
+    bool modalOpen() const { return childNamed<ModalOverlay>(window.get(), QString()) != nullptr; }
 
     // Waits for the entrance, so a drag or a click lands where the panel rests.
-    void settle() { QTRY_VERIFY(!overlay()->isEntering()); }
+    void settle()
+    {
+        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        QTRY_VERIFY(!overlay->isEntering());
+    }
 
     void pressEscape() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }
 
-    void clickScrim() { QTest::mouseClick(overlay(), Qt::LeftButton, {}, QPoint(5, 5)); }
+    void clickScrim()
+    {
+        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
+    }
 
     // The sheet follows the pointer, so each point is mapped from the screen anew.
     void dragDown(QWidget *sheet, int distance)
@@ -137,7 +145,7 @@ private slots:
 
         QTest::mouseClick(answer ? content->yes : content->no, Qt::LeftButton);
         QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(answer));
-        QTRY_VERIFY(!overlay());
+        QTRY_VERIFY(!modalOpen());
     }
 
     void dismissingGivesNoResult_data()
@@ -168,9 +176,11 @@ private slots:
         case Dismissal::Escape:
             pressEscape();
             break;
-        case Dismissal::DragDown:
-            dragDown(panel(), panel()->height() / 2);
+        case Dismissal::DragDown: {
+            REQUIRE_CHILD(QWidget, panel, window.get(), QStringLiteral("modalPanel"));
+            dragDown(panel, panel->height() / 2);
             break;
+        }
         case Dismissal::OpenerGone:
             delete opener;
             break;
@@ -180,7 +190,7 @@ private slots:
         }
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
         if (window)
-            QTRY_VERIFY(!overlay());
+            QTRY_VERIFY(!modalOpen());
     }
 
     void aShortDragLetsTheSheetSpringBack()
@@ -188,11 +198,12 @@ private slots:
         auto *content = new SampleContent;
         QCoro::Task<std::optional<bool>> opened = open(Form::Sheet, content);
         settle();
-        const QRect resting = panel()->geometry();
+        REQUIRE_CHILD(QWidget, panel, window.get(), QStringLiteral("modalPanel"));
+        const QRect resting = panel->geometry();
 
-        dragDown(panel(), resting.height() / 4);
+        dragDown(panel, resting.height() / 4);
         QVERIFY(content->isOpen());
-        QCOMPARE(panel()->geometry(), resting);
+        QCOMPARE(panel->geometry(), resting);
         content->finish(true);
         QCOMPARE(awaitTask(std::move(opened)), true);
     }
@@ -305,7 +316,8 @@ private slots:
         auto *content = new SampleContent;
         QCoro::Task<std::optional<bool>> opened = open(Form::Sheet, content);
 
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(panel());
+        REQUIRE_CHILD(QWidget, panel, window.get(), QStringLiteral("modalPanel"));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(panel);
         QCOMPARE(accessible->role(), QAccessible::Dialog);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Sample title"));
         content->setTitle(QStringLiteral("Renamed"));
@@ -344,8 +356,9 @@ private slots:
         QCoro::Task<std::optional<bool>> opened = open(Form::Sheet, new SampleContent(contentHeight));
         settle();
 
-        QCOMPARE(panel()->height(), expectedHeight);
-        QCOMPARE(panel()->geometry().bottom() + 1, window->height());
+        REQUIRE_CHILD(QWidget, panel, window.get(), QStringLiteral("modalPanel"));
+        QCOMPARE(panel->height(), expectedHeight);
+        QCOMPARE(panel->geometry().bottom() + 1, window->height());
         pressEscape();
         awaitTask(std::move(opened));
     }
@@ -366,7 +379,8 @@ private slots:
         QCoro::Task<std::optional<bool>> opened = open(Form::Dialog, new SampleContent(2000));
         settle();
 
-        QCOMPARE(panel()->geometry(), expected);
+        REQUIRE_CHILD(QWidget, panel, window.get(), QStringLiteral("modalPanel"));
+        QCOMPARE(panel->geometry(), expected);
         pressEscape();
         awaitTask(std::move(opened));
     }
@@ -387,18 +401,21 @@ private slots:
         QFETCH(bool, answer);
         QCoro::Task<bool> asked = confirm(opener, QStringLiteral("Sign out everywhere?"), QStringLiteral("Other devices"),
                                           QStringLiteral("Cancel"), QStringLiteral("Sign out"));
-        auto *dialog = window->findChild<QWidget *>("confirmationDialog");
-        QVERIFY(dialog);
-        QCOMPARE(dialog->findChild<QLabel *>("confirmationTitle")->text(), QStringLiteral("Sign out everywhere?"));
-        QCOMPARE(dialog->findChild<QPushButton *>("confirmationConfirmButton")->accessibleName(), QStringLiteral("Sign out"));
+        REQUIRE_CHILD(QWidget, dialog, window.get(), QStringLiteral("confirmationDialog"));
+        REQUIRE_CHILD(QLabel, title, dialog, QStringLiteral("confirmationTitle"));
+        REQUIRE_CHILD(QPushButton, confirmButton, dialog, QStringLiteral("confirmationConfirmButton"));
+        QCOMPARE(title->text(), QStringLiteral("Sign out everywhere?"));
+        QCOMPARE(confirmButton->accessibleName(), QStringLiteral("Sign out"));
         settle();
 
-        if (action == "escape")
+        if (action == "escape") {
             pressEscape();
-        else if (action == "scrim")
+        } else if (action == "scrim") {
             clickScrim();
-        else
-            QTest::mouseClick(dialog->findChild<QPushButton *>(action), Qt::LeftButton);
+        } else {
+            REQUIRE_CHILD(QPushButton, button, dialog, action);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
         QCOMPARE(awaitTask(std::move(asked)), answer);
     }
 };

@@ -9,6 +9,7 @@
 #include "features/profile/presentation/widgets/header_shimmer.h"
 #include "features/profile/presentation/widgets/profile_header.h"
 #include "in_memory_secure_store.h"
+#include "required_child.h"
 #include "stub_http_server.h"
 #include "test_images.h"
 #include "test_scope.h"
@@ -84,10 +85,6 @@ private:
         QTRY_VERIFY(!scope->read(avatarControllerProvider).state().isLoading());
     }
 
-    AnimatedAvatar *avatar() const { return header->findChild<AnimatedAvatar *>("profileAvatarButton"); }
-    QString text(const char *name) const { return header->findChild<QLabel *>(name)->text(); }
-    QAbstractAnimation *animation(const char *name) const { return header->findChild<QAbstractAnimation *>(name); }
-
     // True when nothing of the header asks the shared animation timer or any timer for ticks.
     bool clocksRest() const
     {
@@ -98,11 +95,7 @@ private:
             && std::none_of(timers.cbegin(), timers.cend(), [](const QTimer *timer) { return timer->isActive(); });
     }
 
-    bool loopsRun() const
-    {
-        return animation("lightBand")->state() == QAbstractAnimation::Running
-            && animation("pulse")->state() == QAbstractAnimation::Running;
-    }
+    static bool running(const QAbstractAnimation *clock) { return clock->state() == QAbstractAnimation::Running; }
 
     void conceal(Concealment concealment, bool concealed)
     {
@@ -153,8 +146,10 @@ private slots:
         QFETCH(QString, fullName);
         QFETCH(QString, shown);
         showHeader(user(fullName));
-        QCOMPARE(text("profileHeaderName"), shown);
-        QCOMPARE(text("profileHeaderEmail"), QStringLiteral("anna@example.hu"));
+        REQUIRE_CHILD(QLabel, name, header, QStringLiteral("profileHeaderName"));
+        REQUIRE_CHILD(QLabel, email, header, QStringLiteral("profileHeaderEmail"));
+        QCOMPARE(name->text(), shown);
+        QCOMPARE(email->text(), QStringLiteral("anna@example.hu"));
     }
 
     void showsTheYearOfRegistrationInLocalTime_data()
@@ -173,7 +168,7 @@ private slots:
         QFETCH(std::optional<QDateTime>, createdAt);
         QFETCH(QString, shown);
         showHeader(user("Anna", createdAt));
-        const QLabel *memberSince = header->findChild<QLabel *>("profileHeaderMemberSince");
+        REQUIRE_CHILD(QLabel, memberSince, header, QStringLiteral("profileHeaderMemberSince"));
         QCOMPARE(memberSince->isVisibleTo(header), !shown.isEmpty());
         if (!shown.isEmpty())
             QCOMPARE(memberSince->text(), shown);
@@ -200,14 +195,15 @@ private slots:
             store->entries.insert("avatar_image", QString::fromLatin1(pngOf(Qt::red).toBase64()));
         server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, pngOf(Qt::blue)});
         showHeader(user("Kiss Anna", std::nullopt, avatarUrl ? server->url("/avatar.png").toString() : QString()));
+        REQUIRE_CHILD(AnimatedAvatar, avatar, header, QStringLiteral("profileAvatarButton"));
 
         if (shown.isValid()) {
-            QTRY_VERIFY(!avatar()->picture().isNull());
-            QCOMPARE(middleColor(avatar()->picture()), shown);
+            QTRY_VERIFY(!avatar->picture().isNull());
+            QCOMPARE(middleColor(avatar->picture()), shown);
         } else {
-            QVERIFY(avatar()->picture().isNull());
+            QVERIFY(avatar->picture().isNull());
         }
-        QCOMPARE(avatar()->text(), QStringLiteral("KA"));
+        QCOMPARE(avatar->text(), QStringLiteral("KA"));
         QCOMPARE(server->requestCount("GET", "/avatar.png"), downloads);
     }
 
@@ -215,8 +211,9 @@ private slots:
     {
         store->entries.insert("avatar_image", QString::fromLatin1(pngOf(Qt::red).toBase64()));
         showHeader(user("Anna"));
-        QTRY_VERIFY(!avatar()->picture().isNull());
-        const qint64 decoded = avatar()->picture().cacheKey();
+        REQUIRE_CHILD(AnimatedAvatar, avatar, header, QStringLiteral("profileAvatarButton"));
+        QTRY_VERIFY(!avatar->picture().isNull());
+        const qint64 decoded = avatar->picture().cacheKey();
 
         // A new user record rebuilds the avatar state, which reads the same picture again.
         AvatarController &controller = scope->read(avatarControllerProvider);
@@ -226,7 +223,7 @@ private slots:
         QTRY_VERIFY(changes.count() >= 2 && !controller.state().isLoading());
         header->grab();
 
-        QCOMPARE(avatar()->picture().cacheKey(), decoded);
+        QCOMPARE(avatar->picture().cacheKey(), decoded);
     }
 
     void pickingReportsOnlyFailuresAfterTheCurrentMessage_data()
@@ -256,9 +253,10 @@ private slots:
             pickedPath = file.isEmpty() ? QStringLiteral("/nonexistent/picture.png") : picked.fileName();
 
         showHeader(user("Kiss Anna"));
+        REQUIRE_CHILD(AnimatedAvatar, avatar, header, QStringLiteral("profileAvatarButton"));
         auto *messages = new TransientMessageHost(window.get(), std::chrono::seconds(2));
         messages->showReplacing(QStringLiteral("Earlier"));
-        QTest::mouseClick(avatar(), Qt::LeftButton);
+        QTest::mouseClick(avatar, Qt::LeftButton);
         QCOMPARE(picks, 1);
 
         if (!failure.isEmpty()) {
@@ -266,15 +264,15 @@ private slots:
             QCOMPARE(messages->currentMessage(), QStringLiteral("Earlier"));
             QTRY_COMPARE(messages->currentMessage(), failure);
             QVERIFY(!store->entries.contains("avatar_image"));
-            QVERIFY(avatar()->picture().isNull());
+            QVERIFY(avatar->picture().isNull());
             return;
         }
         if (!cancel) {
-            QTRY_VERIFY(!avatar()->picture().isNull());
-            QCOMPARE(middleColor(avatar()->picture()), QColor(Qt::green));
+            QTRY_VERIFY(!avatar->picture().isNull());
+            QCOMPARE(middleColor(avatar->picture()), QColor(Qt::green));
             QVERIFY(store->entries.contains("avatar_image"));
         } else {
-            QVERIFY(avatar()->picture().isNull());
+            QVERIFY(avatar->picture().isNull());
         }
         QCoreApplication::processEvents();
         QCOMPARE(messages->pendingCount(), 0);
@@ -293,26 +291,28 @@ private slots:
         QFETCH(int, key);
         const QString longName = u"Kiss Éva Anna Borbála "_qs.repeated(8).trimmed();
         showHeader(user(longName, QDateTime::fromString("2021-03-04T10:00:00Z", Qt::ISODate)));
+        REQUIRE_CHILD(AnimatedAvatar, avatar, header, QStringLiteral("profileAvatarButton"));
+        REQUIRE_CHILD(QLabel, nameLabel, header, QStringLiteral("profileHeaderName"));
 
         // Only the avatar takes the focus or can be pressed; the light band and the glow are
         // decoration.
         for (QWidget *part : header->findChildren<QWidget *>()) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(part);
             const bool pressable = accessible->actionInterface() && !accessible->actionInterface()->actionNames().isEmpty();
-            QCOMPARE(part->focusPolicy() != Qt::NoFocus, part == avatar());
-            QCOMPARE(pressable, part == avatar());
+            QCOMPARE(part->focusPolicy() != Qt::NoFocus, part == avatar);
+            QCOMPARE(pressable, part == avatar);
         }
-        QCOMPARE(avatar()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
-        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(avatar());
+        QCOMPARE(avatar->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(avatar);
         QCOMPARE(button->role(), QAccessible::Button);
         QCOMPARE(button->text(QAccessible::Name), AppLocalizations::of().t(u"profile.changeAvatar"));
 
         // The name is cut off on screen but read out whole.
-        QAccessibleInterface *name = QAccessible::queryAccessibleInterface(header->findChild<QLabel *>("profileHeaderName"));
+        QAccessibleInterface *name = QAccessible::queryAccessibleInterface(nameLabel);
         QCOMPARE(name->role(), QAccessible::StaticText);
         QCOMPARE(name->text(QAccessible::Name), longName);
 
-        QTest::keyClick(avatar(), Qt::Key(key));
+        QTest::keyClick(avatar, Qt::Key(key));
         QCOMPARE(picks, 1);
     }
 
@@ -328,20 +328,25 @@ private slots:
     {
         QFETCH(Concealment, concealment);
         showHeader(user("Anna"));
-        QTRY_VERIFY(loopsRun());
-        QCOMPARE(animation("entrance")->state(), QAbstractAnimation::Running);
+        REQUIRE_CHILD(QAbstractAnimation, entrance, header, QStringLiteral("entrance"));
+        REQUIRE_CHILD(QAbstractAnimation, lightBand, header, QStringLiteral("lightBand"));
+        REQUIRE_CHILD(QAbstractAnimation, pulse, header, QStringLiteral("pulse"));
+        QTRY_VERIFY(running(lightBand) && running(pulse));
+        QCOMPARE(entrance->state(), QAbstractAnimation::Running);
 
         conceal(concealment, true);
         QVERIFY(clocksRest());
         conceal(concealment, false);
-        QVERIFY(loopsRun());
-        QCOMPARE(animation("entrance")->state(), QAbstractAnimation::Running);
+        QVERIFY(running(lightBand) && running(pulse));
+        QCOMPARE(entrance->state(), QAbstractAnimation::Running);
     }
 
     void entrancePlaysOnceNotForAChangedUserNorAfterBeingHidden()
     {
         showHeader(user("Anna"));
-        QAbstractAnimation *entrance = animation("entrance");
+        REQUIRE_CHILD(QAbstractAnimation, entrance, header, QStringLiteral("entrance"));
+        REQUIRE_CHILD(QAbstractAnimation, lightBand, header, QStringLiteral("lightBand"));
+        REQUIRE_CHILD(QAbstractAnimation, pulse, header, QStringLiteral("pulse"));
         QTRY_COMPARE(entrance->currentTime(), entrance->duration());
         QCOMPARE(entrance->state(), QAbstractAnimation::Stopped);
 
@@ -350,7 +355,7 @@ private slots:
         header->show();
         QCOMPARE(entrance->state(), QAbstractAnimation::Stopped);
         QCOMPARE(entrance->currentTime(), entrance->duration());
-        QVERIFY(loopsRun());
+        QVERIFY(running(lightBand) && running(pulse));
     }
 
     void lightBandShift_data()
@@ -394,12 +399,16 @@ private slots:
             if (withPicture)
                 store->entries.insert("avatar_image", QString::fromLatin1(pngOf(QColor(0x3A, 0x9D, 0x8F)).toBase64()));
             showHeader(user(u"Kiss Éva Anna"_qs, QDateTime::fromString("2021-03-04T10:00:00Z", Qt::ISODate)));
-            QTRY_COMPARE(animation("entrance")->currentTime(), animation("entrance")->duration());
-            QTRY_COMPARE(avatar()->picture().isNull(), !withPicture);
+            REQUIRE_CHILD(QAbstractAnimation, entrance, header, QStringLiteral("entrance"));
+            REQUIRE_CHILD(QAbstractAnimation, lightBand, header, QStringLiteral("lightBand"));
+            REQUIRE_CHILD(QAbstractAnimation, pulse, header, QStringLiteral("pulse"));
+            REQUIRE_CHILD(AnimatedAvatar, avatar, header, QStringLiteral("profileAvatarButton"));
+            QTRY_COMPARE(entrance->currentTime(), entrance->duration());
+            QTRY_COMPARE(avatar->picture().isNull(), !withPicture);
             // The pulse at its fullest and the band on the card; the avatar at rest, not focused.
-            animation("pulse")->setCurrentTime(2400);
-            animation("lightBand")->setCurrentTime(600);
-            avatar()->clearFocus();
+            pulse->setCurrentTime(2400);
+            lightBand->setCurrentTime(600);
+            avatar->clearFocus();
             for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
                 CurrentTheme::apply(theme);
                 QCoreApplication::processEvents();

@@ -13,6 +13,7 @@
 #include "features/profile/presentation/screens/profile_screen.h"
 #include "features/profile/presentation/widgets/profile_section.h"
 #include "in_memory_secure_store.h"
+#include "required_child.h"
 #include "stub_http_server.h"
 #include "test_images.h"
 #include "test_scope.h"
@@ -83,17 +84,7 @@ private:
         screen->show();
     }
 
-    template<typename Widget = QWidget>
-    Widget *find(const QString &name) const
-    {
-        return screen->findChild<Widget *>(name);
-    }
-
-    bool shows(const QString &name) const
-    {
-        const QWidget *widget = find(name);
-        return widget && widget->isVisible();
-    }
+    bool shows(const QString &name) const { return isShown(childNamed(screen.get(), name)); }
 
     ProfileController &profile() const { return scope->read(profileControllerProvider); }
 
@@ -164,10 +155,14 @@ private slots:
     {
         showSignedIn(Reply::json(200, QJsonObject{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", ""}, {"two_factor_enabled", true}}));
         QTRY_VERIFY(shows("profileContent"));
-        QTRY_COMPARE(find<ProfileActionTile>("nameRow")->subtitle(), AppLocalizations::of().t(u"profile.nameEmpty"));
-        QCOMPARE(find<ProfileActionTile>("emailRow")->subtitle(), QStringLiteral("anna@example.hu"));
-        QVERIFY(find<ToggleSwitch>("twoFactorSwitch")->isChecked());
-        QCOMPARE(find<ProfileActionTile>("twoFactorRow")->subtitle(), AppLocalizations::of().t(u"profile.enabled"));
+        REQUIRE_CHILD(ProfileActionTile, nameRow, screen.get(), QStringLiteral("nameRow"));
+        REQUIRE_CHILD(ProfileActionTile, emailRow, screen.get(), QStringLiteral("emailRow"));
+        REQUIRE_CHILD(ToggleSwitch, twoFactorSwitch, screen.get(), QStringLiteral("twoFactorSwitch"));
+        REQUIRE_CHILD(ProfileActionTile, twoFactorRow, screen.get(), QStringLiteral("twoFactorRow"));
+        QTRY_COMPARE(nameRow->subtitle(), AppLocalizations::of().t(u"profile.nameEmpty"));
+        QCOMPARE(emailRow->subtitle(), QStringLiteral("anna@example.hu"));
+        QVERIFY(twoFactorSwitch->isChecked());
+        QCOMPARE(twoFactorRow->subtitle(), AppLocalizations::of().t(u"profile.enabled"));
     }
 
     // A failed refresh shows the error with its retry; the retry keeps the error on screen
@@ -179,10 +174,12 @@ private slots:
         server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
         QTest::keyClick(screen.get(), Qt::Key_F5);
         QTRY_VERIFY(shows("profileErrorState"));
-        QCOMPARE(find<QLabel>("profileErrorMessage")->text(), QStringLiteral("Karbantartás"));
+        REQUIRE_CHILD(QLabel, message, screen.get(), QStringLiteral("profileErrorMessage"));
+        REQUIRE_CHILD(QPushButton, retry, screen.get(), QStringLiteral("profileRetryButton"));
+        QCOMPARE(message->text(), QStringLiteral("Karbantartás"));
 
         server->on("GET", "/auth/autologin", Reply::hang());
-        QTest::mouseClick(find<QPushButton>("profileRetryButton"), Qt::LeftButton);
+        QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY(scope->read(profileControllerProvider).state().isRefreshing());
         QVERIFY(shows("profileErrorState"));
         QVERIFY(!shows("profileLoading"));
@@ -336,8 +333,7 @@ private slots:
         QFETCH(QString, stored);
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
-        auto *comboBox = find<QComboBox>(choice);
-        QVERIFY(comboBox);
+        REQUIRE_CHILD(QComboBox, comboBox, screen.get(), choice);
         // As a choice from the open list arrives.
         comboBox->setCurrentIndex(index);
         emit comboBox->activated(index);
@@ -349,9 +345,12 @@ private slots:
     {
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
-        QCOMPARE(find<QComboBox>("themeChoice")->currentText(), AppLocalizations::of().t(u"theme.device"));
-        QCOMPARE(find<QComboBox>("languageChoice")->currentText(), AppLocalizations::of().t(u"language.device"));
-        QCOMPARE(find<ProfileActionTile>("languageRow")->subtitle(), AppLocalizations::of().t(u"language.device"));
+        REQUIRE_CHILD(QComboBox, themeChoice, screen.get(), QStringLiteral("themeChoice"));
+        REQUIRE_CHILD(QComboBox, languageChoice, screen.get(), QStringLiteral("languageChoice"));
+        REQUIRE_CHILD(ProfileActionTile, languageRow, screen.get(), QStringLiteral("languageRow"));
+        QCOMPARE(themeChoice->currentText(), AppLocalizations::of().t(u"theme.device"));
+        QCOMPARE(languageChoice->currentText(), AppLocalizations::of().t(u"language.device"));
+        QCOMPARE(languageRow->subtitle(), AppLocalizations::of().t(u"language.device"));
     }
 
     void signOutRowSignsOutAtOnceWithTheKeyboard_data()
@@ -366,7 +365,7 @@ private slots:
         QFETCH(int, key);
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
-        auto *signOut = find<ProfileActionTile>("signOutRow");
+        REQUIRE_CHILD(ProfileActionTile, signOut, screen.get(), QStringLiteral("signOutRow"));
         QCOMPARE(signOut->focusPolicy(), Qt::StrongFocus);
         QTest::keyClick(signOut, Qt::Key(key));
         QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Unauthenticated);
@@ -377,7 +376,7 @@ private slots:
     {
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
-        auto *toggle = find<ToggleSwitch>("twoFactorSwitch");
+        REQUIRE_CHILD(ToggleSwitch, toggle, screen.get(), QStringLiteral("twoFactorSwitch"));
         QSignalSpy asked(toggle, &ToggleSwitch::changeRequested);
         QTest::mouseClick(toggle, Qt::LeftButton);
         QTest::keyClick(toggle, Qt::Key_Space);
@@ -404,7 +403,8 @@ private slots:
         showSignedIn(Reply::json(200, anna));
         server->on("POST", "/auth/2fa/setup", Reply::hang());
         QTRY_VERIFY(shows("profileContent"));
-        QWidget *row = find(opener);
+        REQUIRE_CHILD(QWidget, row, screen.get(), opener);
+        REQUIRE_CHILD(ToggleSwitch, twoFactorSwitch, screen.get(), QStringLiteral("twoFactorSwitch"));
         row->setFocus();
         QTest::keyClick(row, Qt::Key_Space);
         QTRY_VERIFY(shows(modal));
@@ -412,7 +412,7 @@ private slots:
         QTRY_VERIFY(!shows(modal));
         QVERIFY(shows("profileContent"));
         QVERIFY(TransientMessageHost::of(screen.get())->currentMessage().isEmpty());
-        QVERIFY(!find<ToggleSwitch>("twoFactorSwitch")->isChecked());
+        QVERIFY(!twoFactorSwitch->isChecked());
     }
 
     // What a screen reader hears: every row, switch and drop-down by its name and state.
@@ -421,22 +421,27 @@ private slots:
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
         const AppLocalizations &texts = AppLocalizations::of();
-        QAccessibleInterface *toggle = QAccessible::queryAccessibleInterface(find("twoFactorSwitch"));
+        REQUIRE_CHILD(QWidget, twoFactorSwitch, screen.get(), QStringLiteral("twoFactorSwitch"));
+        REQUIRE_CHILD(QWidget, signOutRow, screen.get(), QStringLiteral("signOutRow"));
+        QAccessibleInterface *toggle = QAccessible::queryAccessibleInterface(twoFactorSwitch);
         QCOMPARE(toggle->text(QAccessible::Name), texts.t(u"profile.twoFactor"));
         QVERIFY(toggle->state().checkable);
         QVERIFY(!toggle->state().checked);
-        QAccessibleInterface *signOut = QAccessible::queryAccessibleInterface(find("signOutRow"));
+        QAccessibleInterface *signOut = QAccessible::queryAccessibleInterface(signOutRow);
         QCOMPARE(signOut->role(), QAccessible::Button);
         QCOMPARE(signOut->text(QAccessible::Name), texts.t(u"home.logout"));
         QVERIFY(signOut->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         // A drop-down is named by its row's title, the label it is the buddy of.
         for (const auto &[choice, title] : {std::pair{"themeChoice", u"profile.theme"}, std::pair{"languageChoice", u"profile.language"}}) {
-            const auto labels = QAccessible::queryAccessibleInterface(find(choice))->relations(QAccessible::Label);
+            REQUIRE_CHILD(QWidget, comboBox, screen.get(), QString::fromLatin1(choice));
+            const auto labels = QAccessible::queryAccessibleInterface(comboBox)->relations(QAccessible::Label);
             QCOMPARE(labels.size(), 1);
             QCOMPARE(labels.first().first->text(QAccessible::Name), texts.t(title));
         }
-        for (const char *row : {"nameRow", "emailRow", "passwordRow", "twoFactorRow", "themeRow", "languageRow"})
-            QVERIFY2(!QAccessible::queryAccessibleInterface(find(row))->text(QAccessible::Name).isEmpty(), row);
+        for (const char *name : {"nameRow", "emailRow", "passwordRow", "twoFactorRow", "themeRow", "languageRow"}) {
+            REQUIRE_CHILD(QWidget, row, screen.get(), QString::fromLatin1(name));
+            QVERIFY2(!QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name).isEmpty(), name);
+        }
     }
 
     // The screen in each of its states, as a screen reader meets it; the waiting and the
@@ -451,7 +456,8 @@ private slots:
         screen->resize(800, 900);
         screen->show();
         QTRY_VERIFY(shows("profileLoading"));
-        QAccessibleInterface *loading = QAccessible::queryAccessibleInterface(find("profileLoading"));
+        REQUIRE_CHILD(QWidget, loadingIndicator, screen.get(), QStringLiteral("profileLoading"));
+        QAccessibleInterface *loading = QAccessible::queryAccessibleInterface(loadingIndicator);
         QCOMPARE(loading->role(), QAccessible::ProgressBar);
         QVERIFY(loading->state().busy);
         VERIFY_ACCESSIBLE(check, screen.get());
@@ -472,12 +478,14 @@ private slots:
 
         // Back to the content, then a reload that keeps it on show under a turning indicator.
         server->on("GET", "/auth/autologin", Reply::json(200, anna));
-        QTest::mouseClick(find<QPushButton>("profileRetryButton"), Qt::LeftButton);
+        REQUIRE_CHILD(QPushButton, retry, screen.get(), QStringLiteral("profileRetryButton"));
+        QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY(shows("profileContent"));
         server->on("GET", "/auth/autologin", Reply::hang());
         QTest::keyClick(screen.get(), Qt::Key_F5);
         QTRY_VERIFY(shows("pullToRefreshIndicator"));
-        QVERIFY(QAccessible::queryAccessibleInterface(find("pullToRefreshIndicator"))->state().busy);
+        REQUIRE_CHILD(QWidget, refreshing, screen.get(), QStringLiteral("pullToRefreshIndicator"));
+        QVERIFY(QAccessible::queryAccessibleInterface(refreshing)->state().busy);
         VERIFY_ACCESSIBLE(check, screen.get());
     }
 

@@ -14,6 +14,7 @@
 #include "features/auth/presentation/widgets/loading_button.h"
 #include "features/profile/presentation/widgets/profile_sheets.h"
 #include "in_memory_secure_store.h"
+#include "required_child.h"
 #include "stub_http_server.h"
 #include "test_scope.h"
 
@@ -83,28 +84,23 @@ private:
         return QStringLiteral("changePasswordButton");
     }
 
-    template<typename Widget = QWidget>
-    Widget *find(const QString &name) const
-    {
-        return window->findChild<Widget *>(name);
-    }
-
-    ModalOverlay *overlay() const { return window->findChild<ModalOverlay *>(); }
-    ErrorBanner *banner() const { return overlay()->findChild<ErrorBanner *>(); }
-    LoadingButton *button(Sheet sheet) const { return find<LoadingButton>(submitButton(sheet)); }
+    bool sheetOpen() const { return childNamed<ModalOverlay>(window.get(), QString()) != nullptr; }
 
     // Replaces what each field holds, as the user would.
     void type(const Typing &typing)
     {
         for (const auto &[field, text] : typing) {
-            auto *input = find<QLineEdit>(field + QStringLiteral("Input"));
-            QVERIFY2(input, qPrintable(field));
+            REQUIRE_CHILD(QLineEdit, input, window.get(), field + QStringLiteral("Input"));
             input->clear();
             QTest::keyClicks(input, text);
         }
     }
 
-    void submit(Sheet sheet) { QTest::mouseClick(button(sheet), Qt::LeftButton); }
+    void submit(Sheet sheet)
+    {
+        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(sheet));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
     // Requests of the sheets only: the profile screen beneath loads on its own.
     qsizetype changesSent() const
     {
@@ -170,8 +166,9 @@ private slots:
         window->show();
         QTRY_COMPARE(router().location(), QStringLiteral("/"));
         router().push(QStringLiteral("/profile"));
-        QTRY_VERIFY(find(QStringLiteral("nameRow")) && find(QStringLiteral("nameRow"))->isVisible());
-        opener = find(QStringLiteral("nameRow"));
+        QTRY_VERIFY(isShown(childNamed(window.get(), QStringLiteral("nameRow"))));
+        REQUIRE_CHILD(QWidget, nameRow, window.get(), QStringLiteral("nameRow"));
+        opener = nameRow;
         opener->setFocus();
     }
 
@@ -213,15 +210,18 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, message);
         QCoro::Task<std::optional<bool>> opened = open(sheet);
+        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        REQUIRE_CHILD(ErrorBanner, banner, overlay, QString());
+        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(sheet));
+        REQUIRE_CHILD(QLabel, error, window.get(), field + QStringLiteral("Error"));
         const qsizetype before = changesSent();
         type(typing);
 
         submit(sheet);
-        auto *error = find<QLabel>(field + QStringLiteral("Error"));
         QVERIFY(error->isVisible());
         QCOMPARE(error->text(), message);
-        QVERIFY(!button(sheet)->isBusy());
-        QVERIFY(!banner()->isVisible());
+        QVERIFY(!button->isBusy());
+        QVERIFY(!banner->isVisible());
         QCOMPARE(changesSent(), before);
         pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
@@ -245,14 +245,17 @@ private slots:
         QFETCH(bool, refused);
         server->on("POST", "/auth/change-email", Reply::hang());
         QCoro::Task<std::optional<bool>> opened = open(Sheet::Email, current);
+        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        REQUIRE_CHILD(ErrorBanner, banner, overlay, QString());
+        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(Sheet::Email));
         const qsizetype before = changesSent();
         type({{"newEmailField", typed}, {"currentPasswordField", "old password"}});
 
         submit(Sheet::Email);
-        QCOMPARE(banner()->isVisible(), refused);
-        QCOMPARE(button(Sheet::Email)->isBusy(), !refused);
+        QCOMPARE(banner->isVisible(), refused);
+        QCOMPARE(button->isBusy(), !refused);
         if (refused) {
-            QCOMPARE(banner()->message(), AppLocalizations::of().t(u"sheets.emailAlreadyCurrent"));
+            QCOMPARE(banner->message(), AppLocalizations::of().t(u"sheets.emailAlreadyCurrent"));
             QCOMPARE(changesSent(), before);
         } else {
             QTRY_COMPARE(changesSent(), before + 1);
@@ -267,18 +270,21 @@ private slots:
     {
         server->on("POST", "/auth/change-email", Reply::hang());
         QCoro::Task<std::optional<bool>> opened = open(Sheet::Email);
+        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        REQUIRE_CHILD(ErrorBanner, banner, overlay, QString());
+        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(Sheet::Email));
         type({{"newEmailField", "anna@example.hu"}, {"currentPasswordField", "old password"}});
         submit(Sheet::Email);
-        QVERIFY(banner()->isVisible());
+        QVERIFY(banner->isVisible());
 
         type({{"currentPasswordField", "short"}});
         submit(Sheet::Email);
-        QVERIFY(banner()->isVisible());
+        QVERIFY(banner->isVisible());
 
         type({{"newEmailField", "bela@example.hu"}, {"currentPasswordField", "old password"}});
         submit(Sheet::Email);
-        QVERIFY(button(Sheet::Email)->isBusy());
-        QVERIFY(!banner()->isVisible());
+        QVERIFY(button->isBusy());
+        QVERIFY(!banner->isVisible());
         pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
     }
@@ -305,20 +311,25 @@ private slots:
         QFETCH(QString, shown);
         server->on(sheet == Sheet::Name ? "PATCH" : "POST", path, reply);
         QCoro::Task<std::optional<bool>> opened = open(sheet);
+        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        REQUIRE_CHILD(ErrorBanner, banner, overlay, QString());
+        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(sheet));
         const Typing typing = validTyping(sheet);
         type(typing);
 
         AccessibilityCheck check;
         submit(sheet);
-        QTRY_VERIFY(!button(sheet)->isBusy());
-        QCOMPARE(banner()->message(), shown);
-        QVERIFY(banner()->isVisible());
+        QTRY_VERIFY(!button->isBusy());
+        QCOMPARE(banner->message(), shown);
+        QVERIFY(banner->isVisible());
         QCOMPARE(check.announcements(), QStringList{shown});
         VERIFY_ACCESSIBLE(check, opener->window());
-        QVERIFY(overlay()->isVisible());
-        QVERIFY(button(sheet)->isEnabled());
-        for (const auto &[field, text] : typing)
-            QCOMPARE(find<QLineEdit>(field + QStringLiteral("Input"))->text(), text);
+        QVERIFY(overlay->isVisible());
+        QVERIFY(button->isEnabled());
+        for (const auto &[field, text] : typing) {
+            REQUIRE_CHILD(QLineEdit, input, window.get(), field + QStringLiteral("Input"));
+            QCOMPARE(input->text(), text);
+        }
         QVERIFY(TransientMessageHost::of(opener)->currentMessage().isEmpty());
         pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
@@ -365,7 +376,7 @@ private slots:
         QCOMPARE(sent.method, method.toLatin1());
         QCOMPARE(sent.target.path(), path);
         QCOMPARE(QJsonDocument::fromJson(sent.body).object(), body);
-        QTRY_VERIFY(!overlay());
+        QTRY_VERIFY(!sheetOpen());
         QCOMPARE(QApplication::focusWidget(), opener);
     }
 
@@ -376,15 +387,16 @@ private slots:
         renamed["full_name"] = "Nagy Bela";
         server->on("PATCH", "/users/me", Reply::json(200, renamed));
         QCoro::Task<std::optional<bool>> opened = open(Sheet::Name);
+        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(Sheet::Name));
         type(validTyping(Sheet::Name));
         submit(Sheet::Name);
-        QVERIFY(button(Sheet::Name)->isBusy());
+        QVERIFY(button->isBusy());
 
         pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
         QTRY_COMPARE(scope->read(authControllerProvider).state().user()->fullName(), QStringLiteral("Nagy Bela"));
-        QVERIFY(!overlay());
-        QVERIFY(!find(QStringLiteral("editNameSheet")));
+        QVERIFY(!sheetOpen());
+        QVERIFY(!childNamed(window.get(), QStringLiteral("editNameSheet")));
         QVERIFY(TransientMessageHost::of(window.get())->currentMessage().isEmpty());
     }
 
@@ -394,7 +406,8 @@ private slots:
     {
         QFETCH(Sheet, sheet);
         QCoro::Task<std::optional<bool>> opened = open(sheet);
-        QVERIFY(overlay()->isAncestorOf(QApplication::focusWidget()));
+        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        QVERIFY(overlay->isAncestorOf(QApplication::focusWidget()));
 
         pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
@@ -412,10 +425,11 @@ private slots:
     {
         QFETCH(Sheet, sheet);
         QCoro::Task<std::optional<bool>> opened = open(sheet);
+        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
         for (const QString language : {"hu", "en"}) {
             switchLanguage(language);
-            for (QWidget *control : overlay()->findChildren<QWidget *>()) {
-                if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(overlay()))
+            for (QWidget *control : overlay->findChildren<QWidget *>()) {
+                if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(overlay))
                     QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
             }
             VERIFY_ACCESSIBLE(AccessibilityCheck(), opener->window());
@@ -440,7 +454,8 @@ private slots:
         QFETCH(bool, withBanner);
         QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
         QCoro::Task<std::optional<bool>> opened = open(sheet);
-        QTRY_VERIFY(!overlay()->isEntering());
+        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        QTRY_VERIFY(!overlay->isEntering());
         if (withBanner)
             type({{"newEmailField", "anna@example.hu"}, {"currentPasswordField", "old password"}});
         for (const QString language : {"hu", "en"}) {

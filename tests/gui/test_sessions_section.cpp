@@ -7,6 +7,7 @@
 #include "features/profile/application/sessions_controller.h"
 #include "features/profile/presentation/widgets/sessions_section.h"
 #include "in_memory_secure_store.h"
+#include "required_child.h"
 #include "stub_http_server.h"
 #include "test_scope.h"
 
@@ -18,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <algorithm>
 
 using Reply = StubHttpServer::Reply;
 
@@ -60,16 +63,8 @@ private:
         window->show();
     }
 
-    template<typename Widget = QWidget>
-    QList<Widget *> visible(const QString &name) const
-    {
-        QList<Widget *> found;
-        for (Widget *widget : window->findChildren<Widget *>(name)) {
-            if (widget->isVisible())
-                found.append(widget);
-        }
-        return found;
-    }
+    // How many widgets of that name are on show.
+    qsizetype shown(const QString &name) const { return std::ranges::count_if(window->findChildren<QWidget *>(name), isShown); }
 
     QString message() const { return TransientMessageHost::of(window.get())->currentMessage(); }
 
@@ -154,16 +149,16 @@ private slots:
         QFETCH(QString, text);
         show(reply);
         QTRY_VERIFY(!scope->read(sessionsControllerProvider).state().isLoading());
-        QVERIFY(visible("sessionsLoading").isEmpty());
-        QCOMPARE(visible("sessionTile").size(), rows);
-        QCOMPARE(visible("currentDeviceBadge").size(), badges);
-        QCOMPARE(visible("revokeSessionButton").size(), revokeButtons);
-        QCOMPARE(visible("revokeOthersButton").size(), revokeOthers ? 1 : 0);
+        QCOMPARE(shown("sessionsLoading"), 0);
+        QCOMPARE(shown("sessionTile"), rows);
+        QCOMPARE(shown("currentDeviceBadge"), badges);
+        QCOMPARE(shown("revokeSessionButton"), revokeButtons);
+        QCOMPARE(shown("revokeOthersButton"), revokeOthers ? 1 : 0);
         if (!text.isEmpty())
-            QCOMPARE(visible(text).size(), 1);
+            QCOMPARE(shown(text), 1);
         if (rows > 0) {
-            const QString details = visible<QLabel>("sessionDetails").first()->text();
-            QCOMPARE(details, QStringLiteral("203.0.113.7 • ") + AppLocalizations::of().format(u"sessions.minutesAgo", {{"count", 2}}));
+            REQUIRE_CHILD(QLabel, details, window.get(), QStringLiteral("sessionDetails"), Among::Shown);
+            QCOMPARE(details->text(), QStringLiteral("203.0.113.7 • ") + AppLocalizations::of().format(u"sessions.minutesAgo", {{"count", 2}}));
         }
         VERIFY_ACCESSIBLE(AccessibilityCheck(), window.get());
     }
@@ -174,8 +169,9 @@ private slots:
         AccessibilityCheck check;
         show(Reply::json(200, QJsonArray{session("s1", "Laptop", true), session("s2", "Phone", false)}));
         server->on("DELETE", "/auth/sessions/s2", Reply::json(204, QJsonValue()));
-        QTRY_COMPARE(visible("revokeSessionButton").size(), 1);
-        QTest::mouseClick(visible<QToolButton>("revokeSessionButton").first(), Qt::LeftButton);
+        QTRY_COMPARE(shown("revokeSessionButton"), 1);
+        REQUIRE_CHILD(QToolButton, revoke, window.get(), QStringLiteral("revokeSessionButton"), Among::Shown);
+        QTest::mouseClick(revoke, Qt::LeftButton);
         const QString confirmation = AppLocalizations::of().format(u"sessions.revokeSuccessNamed", {{"device", "Phone"}});
         QTRY_COMPARE(message(), confirmation);
         QCOMPARE(check.announcements(), QStringList{confirmation});
@@ -322,14 +318,16 @@ private slots:
         QFETCH(int, sent);
         show(Reply::json(200, QJsonArray{session("s1", "Laptop", true), session("s2", "Phone", false), session("s3", "Tablet", false)}));
         server->on("POST", "/auth/sessions/revoke-others", Reply::json(200, QJsonObject{}));
-        QTRY_COMPARE(visible("revokeOthersButton").size(), 1);
-        QTest::mouseClick(visible<QPushButton>("revokeOthersButton").first(), Qt::LeftButton);
-        QTRY_COMPARE(visible("confirmationDialog").size(), 1);
+        QTRY_COMPARE(shown("revokeOthersButton"), 1);
+        REQUIRE_CHILD(QPushButton, revokeOthers, window.get(), QStringLiteral("revokeOthersButton"), Among::Shown);
+        QTest::mouseClick(revokeOthers, Qt::LeftButton);
+        QTRY_COMPARE(shown("confirmationDialog"), 1);
         // The question says how many devices it concerns.
-        QCOMPARE(visible<QLabel>("confirmationText").first()->text(),
-                 AppLocalizations::of().format(u"sessions.revokeOthersBodyCount", {{"count", 2}}));
-        QTest::mouseClick(visible<QPushButton>(answer).first(), Qt::LeftButton);
-        QTRY_COMPARE(visible("confirmationDialog").size(), 0);
+        REQUIRE_CHILD(QLabel, question, window.get(), QStringLiteral("confirmationText"), Among::Shown);
+        REQUIRE_CHILD(QPushButton, answerButton, window.get(), answer, Among::Shown);
+        QCOMPARE(question->text(), AppLocalizations::of().format(u"sessions.revokeOthersBodyCount", {{"count", 2}}));
+        QTest::mouseClick(answerButton, Qt::LeftButton);
+        QTRY_COMPARE(shown("confirmationDialog"), 0);
         QTRY_COMPARE(server->requestCount("POST", "/auth/sessions/revoke-others"), sent);
         if (sent)
             QTRY_COMPARE(message(), AppLocalizations::of().t(u"sessions.revokeOthersSuccess"));
@@ -339,19 +337,20 @@ private slots:
     void refreshKeepsTheListUntilTheAnswer()
     {
         show(Reply::json(200, QJsonArray{session("s1", "Laptop", true)}));
-        QTRY_COMPARE(visible("sessionTile").size(), 1);
+        QTRY_COMPARE(shown("sessionTile"), 1);
         server->on("GET", "/auth/sessions", Reply::hang());
-        QTest::mouseClick(visible<QToolButton>("refreshSessionsButton").first(), Qt::LeftButton);
+        REQUIRE_CHILD(QToolButton, refresh, window.get(), QStringLiteral("refreshSessionsButton"), Among::Shown);
+        QTest::mouseClick(refresh, Qt::LeftButton);
         QTRY_COMPARE(server->requestCount("GET", "/auth/sessions"), 2);
-        QCOMPARE(visible("sessionTile").size(), 1);
-        QVERIFY(visible("sessionsLoading").isEmpty());
+        QCOMPARE(shown("sessionTile"), 1);
+        QCOMPARE(shown("sessionsLoading"), 0);
     }
 
     void rendersInBothThemesAndLanguages()
     {
         QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
         show(Reply::json(200, QJsonArray{session("s1", "Contoso Laptop 7", true), session("s2", "Pixel 8", false)}));
-        QTRY_COMPARE(visible("sessionTile").size(), 2);
+        QTRY_COMPARE(shown("sessionTile"), 2);
         for (const QString language : {"hu", "en"}) {
             useCatalogue(language);
             for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {

@@ -2,6 +2,7 @@
 #include "core/router/splash_screen.h"
 #include "core/ui/brand_logo.h"
 #include "core/ui/circular_progress.h"
+#include "required_child.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -14,19 +15,13 @@ class TestSplashScreen : public QObject
 {
     Q_OBJECT
 
-private:
-    static QVariantAnimation *clock(const SplashScreen &splash, const char *name)
-    {
-        return splash.findChild<QVariantAnimation *>(QString::fromLatin1(name));
-    }
-
 private slots:
     void clocksStartWhenShownAndRestWhileHidden()
     {
         SplashScreen splash;
-        QVariantAnimation *intro = clock(splash, "intro");
-        QVariantAnimation *pulse = clock(splash, "pulse");
-        auto *spinner = splash.findChild<CircularProgress *>();
+        REQUIRE_CHILD(QVariantAnimation, intro, &splash, QStringLiteral("intro"));
+        REQUIRE_CHILD(QVariantAnimation, pulse, &splash, QStringLiteral("pulse"));
+        REQUIRE_CHILD(CircularProgress, spinner, &splash, QString());
         QCOMPARE(pulse->state(), QAbstractAnimation::Stopped);
 
         splash.resize(400, 600);
@@ -53,13 +48,14 @@ private slots:
         window.resize(400, 600);
         splash->resize(window.size());
         window.show();
-        QVariantAnimation *pulse = clock(*splash, "pulse");
-        auto *spinner = splash->findChild<CircularProgress *>();
+        REQUIRE_CHILD(QVariantAnimation, intro, splash, QStringLiteral("intro"));
+        REQUIRE_CHILD(QVariantAnimation, pulse, splash, QStringLiteral("pulse"));
+        REQUIRE_CHILD(CircularProgress, spinner, splash, QString());
         QCOMPARE(pulse->state(), QAbstractAnimation::Running);
 
         window.showMinimized();
         QTRY_COMPARE(pulse->state(), QAbstractAnimation::Paused);
-        QCOMPARE(clock(*splash, "intro")->state(), QAbstractAnimation::Paused);
+        QCOMPARE(intro->state(), QAbstractAnimation::Paused);
         QVERIFY(!spinner->isSpinning());
 
         window.showNormal();
@@ -94,15 +90,21 @@ private slots:
         second.continueFrom(first);
 
         for (const char *name : {"intro", "pulse"}) {
-            QCOMPARE(clock(second, name)->state(), clock(first, name)->state());
-            QVERIFY2(std::abs(clock(second, name)->currentTime() - clock(first, name)->currentTime()) < 50, name);
+            REQUIRE_CHILD(QVariantAnimation, followed, &first, QString::fromLatin1(name));
+            REQUIRE_CHILD(QVariantAnimation, following, &second, QString::fromLatin1(name));
+            QCOMPARE(following->state(), followed->state());
+            QVERIFY2(std::abs(following->currentTime() - followed->currentTime()) < 50, name);
         }
-        QCOMPARE(clock(second, "intro")->state() == QAbstractAnimation::Stopped, entranceOver);
-        const auto columnOf = [](const SplashScreen &splash) { return splash.findChild<BrandLogo *>()->parentWidget(); };
-        QVERIFY(std::abs(columnOf(second)->y() - columnOf(first)->y()) <= 2);
+        REQUIRE_CHILD(QVariantAnimation, intro, &second, QStringLiteral("intro"));
+        QCOMPARE(intro->state() == QAbstractAnimation::Stopped, entranceOver);
+        REQUIRE_CHILD(BrandLogo, firstLogo, &first, QString());
+        REQUIRE_CHILD(BrandLogo, secondLogo, &second, QString());
+        const QWidget *firstColumn = firstLogo->parentWidget();
+        const QWidget *secondColumn = secondLogo->parentWidget();
+        QVERIFY(std::abs(secondColumn->y() - firstColumn->y()) <= 2);
         if (entranceOver)
-            QCOMPARE(columnOf(second)->y(), (second.height() - columnOf(second)->height()) / 2);
-        QVERIFY(std::abs(second.findChild<BrandLogo *>()->scale() - first.findChild<BrandLogo *>()->scale()) < 0.01);
+            QCOMPARE(secondColumn->y(), (second.height() - secondColumn->height()) / 2);
+        QVERIFY(std::abs(secondLogo->scale() - firstLogo->scale()) < 0.01);
     }
 
     void entranceEndsCentredAndThePulseStaysInItsRange()
@@ -110,11 +112,12 @@ private slots:
         SplashScreen splash;
         splash.resize(400, 600);
         splash.show();
-        auto *logo = splash.findChild<BrandLogo *>();
-        auto *word = splash.findChild<QLabel *>(QStringLiteral("brandWord"));
+        REQUIRE_CHILD(BrandLogo, logo, &splash, QString());
+        REQUIRE_CHILD(QLabel, word, &splash, QStringLiteral("brandWord"));
+        REQUIRE_CHILD(QVariantAnimation, intro, &splash, QStringLiteral("intro"));
         const int startTop = word->mapTo(&splash, QPoint(0, 0)).y();
 
-        QTRY_COMPARE(clock(splash, "intro")->state(), QAbstractAnimation::Stopped);
+        QTRY_COMPARE(intro->state(), QAbstractAnimation::Stopped);
         // It rose into place: the column is centred now, and was lower at the start.
         QWidget *column = logo->parentWidget();
         QCOMPARE(column->y(), (splash.height() - column->height()) / 2);
@@ -143,7 +146,8 @@ private slots:
         window.resize(400, 600);
         splash->resize(window.size());
         window.show();
-        QAccessibleInterface *progress = QAccessible::queryAccessibleInterface(splash->findChild<CircularProgress *>());
+        REQUIRE_CHILD(CircularProgress, spinner, splash, QString());
+        QAccessibleInterface *progress = QAccessible::queryAccessibleInterface(spinner);
         QCOMPARE(progress->role(), QAccessible::ProgressBar);
         QVERIFY(!progress->text(QAccessible::Name).isEmpty());
         QVERIFY(progress->state().busy);

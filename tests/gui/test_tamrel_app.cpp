@@ -9,6 +9,7 @@
 #include "core/theme/theme_follower.h"
 #include "core/theme/theme_mode_controller.h"
 #include "in_memory_secure_store.h"
+#include "required_child.h"
 #include "stub_http_server.h"
 #include "test_scope.h"
 
@@ -60,10 +61,10 @@ private slots:
         QTRY_COMPARE(CurrentTheme::get().palette, AppPalette::dark());
 
         router().push("/forgot-password");
-        auto *email = window->findChild<QLineEdit *>("emailFieldInput");
-        QVERIFY(email);
+        REQUIRE_CHILD(QLineEdit, email, window.get(), QStringLiteral("emailFieldInput"));
         QTest::keyClicks(email, "typed@example.hu");
-        const QLabel *title = window->findChild<QWidget *>("forgotPasswordScreen")->findChild<QLabel *>("title");
+        REQUIRE_CHILD(QWidget, screen, window.get(), QStringLiteral("forgotPasswordScreen"));
+        REQUIRE_CHILD(QLabel, title, screen, QStringLiteral("title"));
         const QString hungarianTitle = title->text();
 
         awaitTask(scope->read(localeControllerProvider).setLocale(QStringLiteral("en")));
@@ -108,8 +109,7 @@ private slots:
         start();
         router().push("/register");
         QTRY_VERIFY(window->findChild<QWidget *>("registerScreen"));
-        auto *name = window->findChild<QLineEdit *>("fullNameFieldInput");
-        QVERIFY(name);
+        REQUIRE_CHILD(QLineEdit, name, window.get(), QStringLiteral("fullNameFieldInput"));
         QTest::keyClicks(name, "Kiss");
         QTest::keyClick(name, Qt::Key_Escape);
         QCOMPARE(router().stack(), (QStringList{"/login", "/register"}));
@@ -125,8 +125,8 @@ private slots:
         start(QStringLiteral("/"));
 
         router().push("/nowhere");
-        auto *home = window->findChild<QPushButton *>("routerHomeButton");
-        QTRY_VERIFY(home && home->isVisible());
+        REQUIRE_CHILD(QPushButton, home, window.get(), QStringLiteral("routerHomeButton"));
+        QTRY_VERIFY(home->isVisible());
         QCOMPARE(home->accessibleName(), AppLocalizations::of().t(u"router.goHome"));
         VERIFY_ACCESSIBLE(AccessibilityCheck(), window.get());
         QTest::mouseClick(home, Qt::LeftButton);

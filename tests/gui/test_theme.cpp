@@ -8,6 +8,7 @@
 #include "core/theme/theme_transition.h"
 #include "core/ui/icons.h"
 #include "in_memory_secure_store.h"
+#include "required_child.h"
 
 #include "await_task.h"
 
@@ -172,11 +173,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         ThemeTransition transition;
         transition.animateTo(AppTheme::dark());
-        const QWidget *picture = window.findChild<QWidget *>(fadePicture);
-        QVERIFY(picture);
+        REQUIRE_CHILD(QWidget, picture, &window, fadePicture);
         QVERIFY(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
         QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(picture));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(picture);
         QCOMPARE(accessible->role(), QAccessible::NoRole);
         QVERIFY(accessible->state().invisible);
     }

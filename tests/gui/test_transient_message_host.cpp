@@ -3,8 +3,11 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -19,6 +22,8 @@ private:
 private slots:
     void queuedMessagesFollowEachOtherAndReplacingKeepsTheQueue()
     {
+        // Hears each message as it appears, however briefly a busy machine lets the test see it.
+        AccessibilityCheck check;
         QWidget window;
         window.resize(400, 300);
         TransientMessageHost host(&window, duration);
@@ -33,24 +38,30 @@ private slots:
         QCOMPARE(host.currentMessage(), QStringLiteral("now"));
         QCOMPARE(host.pendingCount(), 1);
 
-        QTRY_COMPARE(host.currentMessage(), QStringLiteral("two"));
         QTRY_VERIFY(host.currentMessage().isEmpty());
+        QCOMPARE(check.announcements(), (QStringList{"one", "now", "two"}));
         QVERIFY(host.isHidden());
     }
 
     void eachMessageGetsItsFullTime()
     {
-        // Long enough that a loaded machine does not blur the two thirds.
-        constexpr auto longDuration = 1500ms;
         QWidget window;
-        TransientMessageHost host(&window, longDuration);
+        TransientMessageHost host(&window, duration);
         window.show();
-
         host.showReplacing(QStringLiteral("first"));
-        QTest::qWait(1000);
-        host.showReplacing(QStringLiteral("second"));
-        QTest::qWait(1000);
-        QCOMPARE(host.currentMessage(), QStringLiteral("second"));
+
+        // Timed on the event loop the host's own timer runs on, which fires due timers in the
+        // order of their deadlines however late a busy machine lets it run: "second" comes
+        // halfway through the time of "first" and is still there a quarter past its end. The
+        // reading is scheduled first, so its deadline cannot fall behind the replacement's.
+        std::optional<QString> shownAfterTheFirstsTime;
+        QTimer::singleShot(duration * 5 / 4, Qt::PreciseTimer, &host,
+                           [&] { shownAfterTheFirstsTime = host.currentMessage(); });
+        QTimer::singleShot(duration / 2, Qt::PreciseTimer, &host,
+                           [&] { host.showReplacing(QStringLiteral("second")); });
+
+        QTRY_VERIFY(shownAfterTheFirstsTime.has_value());
+        QCOMPARE(*shownAfterTheFirstsTime, QStringLiteral("second"));
     }
 
     // Screen readers hear each message the moment it appears, once, as a notification that

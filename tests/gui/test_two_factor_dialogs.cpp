@@ -13,6 +13,7 @@
 #include "features/profile/presentation/widgets/recovery_codes_view.h"
 #include "features/profile/presentation/widgets/two_factor_dialogs.h"
 #include "in_memory_secure_store.h"
+#include "required_child.h"
 #include "stub_http_server.h"
 #include "test_scope.h"
 
@@ -100,21 +101,12 @@ private:
         return dialog == Dialog::Setup ? showTwoFactorSetupDialog(opener, *scope) : showTwoFactorDisableDialog(opener, *scope);
     }
 
-    template<typename Widget = QWidget>
-    Widget *find(const QString &name) const
-    {
-        for (Widget *widget : window->findChildren<Widget *>(name)) {
-            if (widget->isVisible())
-                return widget;
-        }
-        return nullptr;
-    }
+    bool shows(const QString &name) const { return childNamed(window.get(), name, Among::Shown) != nullptr; }
 
-    bool shows(const QString &name) const { return find(name) != nullptr; }
-
+    // The message of the banner on show; empty when none is.
     QString error() const
     {
-        auto *banner = find<ErrorBanner>(QStringLiteral("twoFactorError"));
+        auto *banner = childNamed<ErrorBanner>(window.get(), QStringLiteral("twoFactorError"), Among::Shown);
         return banner ? banner->message() : QString();
     }
 
@@ -133,15 +125,13 @@ private:
 
     void enterCode(const QString &code)
     {
-        auto *field = find<QLineEdit>(QStringLiteral("twoFactorCodeField"));
-        QVERIFY(field);
+        REQUIRE_CHILD(QLineEdit, field, window.get(), QStringLiteral("twoFactorCodeField"), Among::Shown);
         QTest::keyClicks(field, code);
     }
 
     void click(const QString &name)
     {
-        auto *button = find<QPushButton>(name);
-        QVERIFY2(button, qPrintable(name));
+        REQUIRE_CHILD(QPushButton, button, window.get(), name, Among::Shown);
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
@@ -152,7 +142,11 @@ private:
         QTest::keyClick(focused, Qt::Key_Escape);
     }
 
-    void settle() { QTRY_VERIFY(!window->findChild<ModalOverlay *>()->isEntering()); }
+    void settle()
+    {
+        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        QTRY_VERIFY(!overlay->isEntering());
+    }
 
     void openSetupForm(QCoro::Task<std::optional<bool>> &opened)
     {
@@ -209,18 +203,20 @@ private slots:
         server->on("POST", "/auth/2fa/enable", codesReply(recoveryCodes));
         QCoro::Task<std::optional<bool>> opened;
         openSetupForm(opened);
-        auto *qr = find<QrCodeView>(QStringLiteral("twoFactorQrCode"));
+        REQUIRE_CHILD(QrCodeView, qr, window.get(), QStringLiteral("twoFactorQrCode"), Among::Shown);
+        REQUIRE_CHILD(QLabel, shownSecret, window.get(), QStringLiteral("twoFactorSecret"), Among::Shown);
         QCOMPARE(qr->modules().size, QrCodeView::encode(setupLink.toUtf8()).size);
         QCOMPARE(qr->accessibleName(), t(u"twoFactor.qrCode"));
-        QCOMPARE(find<QLabel>(QStringLiteral("twoFactorSecret"))->text(), secret);
+        QCOMPARE(shownSecret->text(), secret);
         verifyControlsAreNamed();
 
         enterCode(QStringLiteral("123456"));
         click(QStringLiteral("twoFactorEnableButton"));
         QTRY_VERIFY(shows(QStringLiteral("recoveryCodesView")));
         QCOMPARE(codesSentTo("/auth/2fa/enable"), QStringList{"123456"});
+        REQUIRE_CHILD(QWidget, codesShown, window.get(), QStringLiteral("recoveryCodes"), Among::Shown);
         QStringList shown;
-        for (QLabel *code : find(QStringLiteral("recoveryCodes"))->findChildren<QLabel *>())
+        for (QLabel *code : codesShown->findChildren<QLabel *>())
             shown.append(code->text());
         QCOMPARE(shown, recoveryCodes);
         QVERIFY(twoFactorOn());
@@ -259,13 +255,17 @@ private slots:
         else
             opened = open(dialog);
 
+        const QString action = dialog == Dialog::Setup ? QStringLiteral("twoFactorEnableButton") : QStringLiteral("twoFactorDisableButton");
         enterCode(QStringLiteral("654321"));
-        click(dialog == Dialog::Setup ? QStringLiteral("twoFactorEnableButton") : QStringLiteral("twoFactorDisableButton"));
+        click(action);
         const QString expected = shown.startsWith(QLatin1StringView("twoFactor.")) ? AppLocalizations::of().t(shown) : shown;
         QTRY_COMPARE(error(), expected);
-        QCOMPARE(find<QLineEdit>(QStringLiteral("twoFactorCodeField"))->text(), QStringLiteral("654321"));
-        QVERIFY(find<QPushButton>(QStringLiteral("twoFactorCancelButton"))->isEnabled());
-        QVERIFY(!find<LoadingButton>(dialog == Dialog::Setup ? QStringLiteral("twoFactorEnableButton") : QStringLiteral("twoFactorDisableButton"))->isBusy());
+        REQUIRE_CHILD(QLineEdit, field, window.get(), QStringLiteral("twoFactorCodeField"), Among::Shown);
+        REQUIRE_CHILD(QPushButton, cancel, window.get(), QStringLiteral("twoFactorCancelButton"), Among::Shown);
+        REQUIRE_CHILD(LoadingButton, actionButton, window.get(), action, Among::Shown);
+        QCOMPARE(field->text(), QStringLiteral("654321"));
+        QVERIFY(cancel->isEnabled());
+        QVERIFY(!actionButton->isBusy());
         QCOMPARE(twoFactorOn(), twoFactorAfter);
 
         click(QStringLiteral("twoFactorCancelButton"));
@@ -325,8 +325,8 @@ private slots:
             openSetupForm(opened);
         else
             opened = open(dialog);
-        auto *field = find<QLineEdit>(QStringLiteral("twoFactorCodeField"));
-        QVERIFY(field);
+        REQUIRE_CHILD(QLineEdit, field, window.get(), QStringLiteral("twoFactorCodeField"), Among::Shown);
+        REQUIRE_CHILD(LoadingButton, actionButton, window.get(), action, Among::Shown);
         if (pasted) {
             QGuiApplication::clipboard()->setText(input);
             field->paste();
@@ -339,7 +339,7 @@ private slots:
         click(action);
         if (sent.isEmpty()) {
             QCOMPARE(error(), t(u"twoFactor.codeRequired"));
-            QVERIFY(!find<LoadingButton>(action)->isBusy());
+            QVERIFY(!actionButton->isBusy());
             QVERIFY(codesSentTo(path).isEmpty());
         } else {
             QTRY_COMPARE(error(), QStringLiteral("Nem jó."));
@@ -400,7 +400,8 @@ private slots:
         server->on("POST", "/auth/2fa/setup", setupReply());
         QCoro::Task<std::optional<bool>> opened = open(dialog);
         settle();
-        QTest::mouseClick(window->findChild<ModalOverlay *>(), Qt::LeftButton, {}, QPoint(5, 5));
+        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
         if (dialog == Dialog::Setup) {
             QTest::qWait(0);
             QVERIFY(shows(QStringLiteral("twoFactorSetupDialog")));
@@ -428,7 +429,8 @@ private slots:
         signIn(false);
         QCoro::Task<std::optional<bool>> opened;
         openSetupForm(opened);
-        QTest::mouseClick(find<QAbstractButton>(button), Qt::LeftButton);
+        REQUIRE_CHILD(QAbstractButton, copy, window.get(), button, Among::Shown);
+        QTest::mouseClick(copy, Qt::LeftButton);
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(data->text(), copied);
         QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
@@ -493,8 +495,8 @@ private slots:
     {
         signIn(true);
         showCodesView(recoveryCodes);
-        auto *print = find<QPushButton>(QStringLiteral("printRecoveryCodesButton"));
-        QVERIFY(print && print->isEnabled());
+        REQUIRE_CHILD(QPushButton, print, window.get(), QStringLiteral("printRecoveryCodesButton"), Among::Shown);
+        QVERIFY(print->isEnabled());
         QCOMPARE(print->accessibleName(), t(u"twoFactor.print"));
         verifyControlsAreNamed();
     }

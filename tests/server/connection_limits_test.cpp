@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -93,47 +94,55 @@ enum class SlowKind { DribblingBytes, NeverStartingTls };
 
 class SlowClients : public ConnectionLimits, public ::testing::WithParamInterface<SlowKind> {
 protected:
-    // A client that either sends its request a byte at a time, at `interval`, or opens TCP and then
-    // never starts TLS; until the service closes the connection, `stop` is set or `lasting` is over.
-    void beSlow(std::chrono::milliseconds interval, std::chrono::seconds lasting, const std::atomic<bool> &stop)
+    // Over `connection`, either sends a request a byte at a time, at `interval`, or never starts TLS;
+    // until the service closes the connection (true), `stop` is set or `lasting` is over (false).
+    bool beSlow(RawConnection &connection, std::chrono::milliseconds interval, std::chrono::seconds lasting,
+                const std::atomic<bool> &stop)
     {
         const auto end = std::chrono::steady_clock::now() + lasting;
-        RawConnection connection(service.port());
         if (GetParam() == SlowKind::DribblingBytes && !connection.startTls(service.caCertificatePath()))
-            return;
+            return true;
         const std::string request = "GET /ip-echo/text HTTP/1.1\r\nHost: localhost\r\nX-Padding: ";
-        for (std::size_t sent = 0; !stop && std::chrono::steady_clock::now() < end && !connection.closedWithin(interval);
-             ++sent)
+        for (std::size_t sent = 0; !stop && std::chrono::steady_clock::now() < end; ++sent) {
+            if (connection.closedWithin(interval))
+                return true;
             if (GetParam() == SlowKind::DribblingBytes && !connection.send(request.substr(sent % request.size(), 1)))
-                return;
+                return true;
+        }
+        return false;
     }
 };
 
 TEST_P(SlowClients, DoNotHoldUpAQuickRequest)
 {
+    // Connected before the quick request, so the service takes each of them on ahead of it.
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int i = 0; i < 10; ++i)
+        connections.push_back(std::make_unique<RawConnection>(service.port()));
     std::atomic<bool> stop{false};
     std::vector<std::thread> slow;
-    for (int i = 0; i < 10; ++i)
-        slow.emplace_back([&] { beSlow(1s, 60s, stop); });
-    std::this_thread::sleep_for(2s); // let the service take them all on
+    for (const auto &connection : connections)
+        slow.emplace_back([&, &held = *connection] { beSlow(held, 1s, 60s, stop); });
 
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(client.get("/ip-echo/text").status, 200);
-    // Far above a quick reply, far below the seconds a held-up one used to wait.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    const Reply reply = client.get("/ip-echo/text");
     stop = true;
     for (auto &thread : slow)
         thread.join();
+
+    EXPECT_EQ(reply.status, 200);
+    // A request held up behind them gets its turn only once the service cuts one off at its
+    // deadline: answered in time, it leaves every slow client still connected.
+    for (const auto &connection : connections)
+        EXPECT_FALSE(connection->closedWithin(0ms)) << "the reply waited for a slow client to be cut off";
 }
 
 TEST_P(SlowClients, AreCutOffOnceTheirRequestTakesTooLong)
 {
-    const auto start = std::chrono::steady_clock::now();
+    RawConnection connection(service.port());
     const std::atomic<bool> neverStop{false};
     // A byte every two seconds keeps any per-read time-out from firing; only a deadline for the
-    // whole request (ten seconds) ends it.
-    beSlow(2s, 30s, neverStop);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 25s);
+    // whole request (ten seconds) ends it, long before this client would give up.
+    EXPECT_TRUE(beSlow(connection, 2s, 25s, neverStop)) << "the service still held the connection after 25 s";
 }
 
 INSTANTIATE_TEST_SUITE_P(, SlowClients, ::testing::Values(SlowKind::DribblingBytes, SlowKind::NeverStartingTls),

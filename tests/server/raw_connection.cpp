@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -72,9 +73,11 @@ std::string RawConnection::receiveUntilClosed(std::chrono::milliseconds timeout)
     std::string received;
     std::array<char, 4096> buffer{};
     while (!closed_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        // Once the time is over it still takes what has already arrived: a time-out of zero looks once.
+        const auto left = std::max(std::chrono::milliseconds::zero(),
+                                   std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
         pollfd entry{socket_, POLLIN, 0};
-        if (left.count() <= 0 || (!(tls_ && SSL_pending(tls_.get()) > 0) && ::poll(&entry, 1, static_cast<int>(left.count())) <= 0))
+        if (!(tls_ && SSL_pending(tls_.get()) > 0) && ::poll(&entry, 1, static_cast<int>(left.count())) <= 0)
             break;
         const int count = tls_ ? readTlsWithoutWaiting(buffer.data(), buffer.size())
                                : static_cast<int>(::recv(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT));

@@ -35,7 +35,7 @@ public:
     bool send(std::string_view bytes);
     // What arrives until the service closes the connection or `timeout` passes.
     std::string receiveUntilClosed(std::chrono::milliseconds timeout);
-    // True when the service closed the connection within `timeout`.
+    // True when the service closed the connection within `timeout`; with zero, whether it has by now.
     bool closedWithin(std::chrono::milliseconds timeout);
 
 private:

@@ -19,12 +19,9 @@ std::shared_ptr<const AppLocalizations> catalogueInForce;
 const QString i18nFolder = QStringLiteral("lib/core/localization/i18n/");
 
 // A JSON object with its members in file order (the languages file's order is meaningful).
-std::optional<nlohmann::ordered_json> readObject(const AssetLoader &assets, const QString &path)
+std::optional<nlohmann::ordered_json> objectIn(const QByteArray &bytes)
 {
-    const std::optional<QByteArray> bytes = assets.read(path);
-    if (!bytes)
-        return std::nullopt;
-    nlohmann::ordered_json document = nlohmann::ordered_json::parse(bytes->cbegin(), bytes->cend(), nullptr, false);
+    nlohmann::ordered_json document = nlohmann::ordered_json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
     if (!document.is_object())
         return std::nullopt;
     return document;
@@ -63,7 +60,7 @@ QString filled(QString text, const AppLocalizations::FormatValues &values)
     return text;
 }
 
-QList<AppLocalizations::Language> languagesIn(const nlohmann::ordered_json &document)
+QList<AppLocalizations::Language> languagesNamedIn(const nlohmann::ordered_json &document)
 {
     QList<AppLocalizations::Language> languages;
     QStringList codes;
@@ -92,13 +89,19 @@ QString AppLocalizations::catalogueAssetPath(const QString &languageCode)
 
 QCoro::Task<> AppLocalizations::loadSupportedLanguages(AssetLoader assets)
 {
-    offeredLanguages.clear();
-    if (const auto document = readObject(assets, languagesAssetPath()))
-        offeredLanguages = languagesIn(*document);
-    // The language resolution needs at least one language, so an empty list counts as a failure.
-    if (offeredLanguages.isEmpty())
-        offeredLanguages = {{QStringLiteral("hu"), QStringLiteral("Magyar")}, {QStringLiteral("en"), QStringLiteral("English")}};
+    offeredLanguages = languagesListedIn(assets.read(languagesAssetPath()).value_or(QByteArray()));
     co_return;
+}
+
+QList<AppLocalizations::Language> AppLocalizations::languagesListedIn(const QByteArray &languagesFile)
+{
+    QList<Language> languages;
+    if (const auto document = objectIn(languagesFile))
+        languages = languagesNamedIn(*document);
+    // The language resolution needs at least one language, so an empty list counts as a failure.
+    if (languages.isEmpty())
+        languages = {{QStringLiteral("hu"), QStringLiteral("Magyar")}, {QStringLiteral("en"), QStringLiteral("English")}};
+    return languages;
 }
 
 const QList<AppLocalizations::Language> &AppLocalizations::supportedLanguages()
@@ -151,11 +154,16 @@ AppLocalizations::AppLocalizations(const QLocale &locale, AssetLoader assets)
 
 QCoro::Task<bool> AppLocalizations::load()
 {
+    co_return loadFrom(m_assets.read(catalogueAssetPath(m_languageCode)).value_or(QByteArray()));
+}
+
+bool AppLocalizations::loadFrom(const QByteArray &languageFile)
+{
     m_localizedStrings.clear();
     m_singularForms.clear();
-    const auto document = readObject(m_assets, catalogueAssetPath(m_languageCode));
+    const auto document = objectIn(languageFile);
     if (!document)
-        co_return false;
+        return false;
     for (const auto &[member, value] : document->items()) {
         const QString key = QString::fromStdString(member);
         if (const std::optional<PluralForms> forms = pluralFormsOf(value)) {
@@ -165,7 +173,7 @@ QCoro::Task<bool> AppLocalizations::load()
             m_localizedStrings.insert(key, textOf(value));
         }
     }
-    co_return true;
+    return true;
 }
 
 QString AppLocalizations::t(QStringView key) const

@@ -3,6 +3,7 @@
 #include "core/theme/theme_mode.h"
 #include "core/utils/asset_loader.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
@@ -34,6 +35,9 @@ public:
     // Reads the offered languages from the languages file. Never fails: a missing, malformed
     // or empty file gives the built-in list, Hungarian then English.
     static QCoro::Task<> loadSupportedLanguages(AssetLoader assets = AssetLoader());
+    // The languages the bytes of a languages file offer, in their order; the built-in list when
+    // the bytes offer none.
+    static QList<Language> languagesListedIn(const QByteArray &languagesFile);
     // In the order the languages are offered; the first is the fallback language.
     static const QList<Language> &supportedLanguages();
     // One locale per offered language, in the same order; only their language counts.
@@ -57,6 +61,8 @@ public:
     // Reads the language file; true when it filled the catalogue. A missing or malformed
     // file leaves the catalogue empty; no other language stands in for it.
     QCoro::Task<bool> load();
+    // The same from the bytes of a language file.
+    bool loadFrom(const QByteArray &languageFile);
 
     // The text under key, or the key itself when there is none.
     QString t(QStringView key) const;

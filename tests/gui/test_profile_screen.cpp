@@ -176,6 +176,28 @@ private slots:
         QVERIFY(!toggle->isChecked());
     }
 
+    // A screen reader's Toggle (AT-SPI, UI Automation) presses the switch like a click: the
+    // setup dialog opens and the switch still shows two-factor off.
+    void twoFactorSwitchsAccessibleActionOnlyAsks()
+    {
+        showSignedIn(Reply::json(200, anna));
+        server->on("POST", "/auth/2fa/setup", Reply::hang());
+        QTRY_VERIFY(shows("profileContent"));
+        auto *toggle = find<ToggleSwitch>("twoFactorSwitch");
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(toggle);
+        QVERIFY(accessible->actionInterface());
+        QCOMPARE(accessible->actionInterface()->actionNames().first(), QAccessibleActionInterface::toggleAction());
+
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QTRY_VERIFY(shows("twoFactorSetupDialog"));
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(!accessible->state().checked);
+        QVERIFY(accessible->state().checkable);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!shows("twoFactorSetupDialog"));
+        QVERIFY(!toggle->isChecked());
+    }
+
     void rowsOpenTheirSheetOrDialog_data()
     {
         QTest::addColumn<QString>("opener");

@@ -121,6 +121,9 @@ ProfileHeader::ProfileHeader(AppScope &scope, QWidget *parent)
     m_shimmer->raise();
 
     auto *effect = new EntranceEffect(this);
+    // Only a running entrance is drawn: one that waits for the window to be seen, or is paused,
+    // leaves the card in place, so the header is there whenever its window is.
+    effect->setEnabled(false);
     setGraphicsEffect(effect);
     m_entrance.setObjectName(QStringLiteral("entrance"));
     m_entrance.setDuration(entranceMilliseconds);
@@ -128,8 +131,8 @@ ProfileHeader::ProfileHeader(AppScope &scope, QWidget *parent)
     m_entrance.setEndValue(1.0);
     connect(&m_entrance, &QVariantAnimation::valueChanged, effect,
             [effect](const QVariant &value) { effect->setProgress(entranceCurve().valueForProgress(value.toReal())); });
-    // Drawing through the effect costs on every frame; in place it is not needed.
-    connect(&m_entrance, &QVariantAnimation::finished, effect, [effect] { effect->setEnabled(false); });
+    connect(&m_entrance, &QAbstractAnimation::stateChanged, effect,
+            [effect](QAbstractAnimation::State state) { effect->setEnabled(state == QAbstractAnimation::Running); });
     new VisibleAnimations(this, {&m_entrance});
 
     retranslate();

@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -39,6 +41,8 @@ class TestErrorBanner : public QObject
 private:
     std::unique_ptr<QWidget> form;
     ErrorBanner *banner = nullptr;
+    QLineEdit *field = nullptr;
+    QPushButton *action = nullptr;
     bool busy = false;
 
     BusySwitch busySwitch()
@@ -51,8 +55,15 @@ private slots:
     {
         form = std::make_unique<QWidget>();
         banner = new ErrorBanner;
-        (new QVBoxLayout(form.get()))->addWidget(banner);
+        field = new QLineEdit;
+        action = new QPushButton(QStringLiteral("Save"));
+        auto *column = new QVBoxLayout(form.get());
+        column->addWidget(banner);
+        column->addWidget(field);
+        column->addWidget(action);
         form->show();
+        // Only the active window's focus is the application's.
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
 
     void cleanup() { form.reset(); }
@@ -93,7 +104,8 @@ private slots:
             busyWhenStarted = busy;
             co_return;
         };
-        const bool succeeded = awaitTask(submitWhileBusy(form.get(), busySwitch(), banner, QStringLiteral("Fallback"), operation));
+        const bool succeeded =
+            awaitTask(submitWhileBusy(form.get(), busySwitch(), banner, field, QStringLiteral("Fallback"), operation));
 
         QVERIFY(succeeded);
         QVERIFY(busyWhenStarted);
@@ -110,26 +122,39 @@ private slots:
         QTest::newRow("anything else") << Failure::Other << "Could not save.";
     }
 
+    // Pressed from its button, the form keeps the focus in it while busy and hands it to the
+    // field to correct once the failure shows.
     void aFailureShowsInTheBannerAndGoesNoFurther()
     {
         QFETCH(Failure, failure);
         QFETCH(QString, shown);
-        const bool succeeded = awaitTask(submitWhileBusy(form.get(), busySwitch(), banner, QStringLiteral("Could not save."),
-                                                         [failure] { return failWith(failure); }));
+        action->setFocus();
+        QWidget *focusedWhileBusy = nullptr;
+        const auto operation = [&, failure]() -> QCoro::Task<> {
+            focusedWhileBusy = form->focusWidget();
+            return failWith(failure);
+        };
+        const bool succeeded =
+            awaitTask(submitWhileBusy(form.get(), busySwitch(), banner, field, QStringLiteral("Could not save."), operation));
 
         QVERIFY(!succeeded);
         QVERIFY(!busy);
         QCOMPARE(banner->message(), shown);
         QVERIFY(banner->isVisible());
         QVERIFY(TransientMessageHost::of(form.get())->currentMessage().isEmpty());
+        QCOMPARE(focusedWhileBusy, action);
+        QCOMPARE(form->focusWidget(), field);
     }
 
+    // Such a form gives up the focus as it turns busy.
     void withoutABannerTheWindowsMessageShowsTheRefusalAndOtherFailuresGoOn()
     {
+        field->setFocus();
         const bool succeeded =
             awaitTask(submitWhileBusy(form.get(), busySwitch(), [] { return failWith(Failure::Api); }));
         QVERIFY(!succeeded);
         QCOMPARE(TransientMessageHost::of(form.get())->currentMessage(), QStringLiteral("Wrong password."));
+        QVERIFY(!form->focusWidget());
 
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  awaitTask(submitWhileBusy(form.get(), busySwitch(), [] { return failWith(Failure::Other); })));

@@ -272,6 +272,44 @@ private slots:
         QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(false));
     }
 
+    // Pressed from the button, a refused code, or one too short to send, puts the focus back
+    // on the code field; a refused code is selected, to be typed over.
+    void aFailedCodePutsTheFocusBackOnTheField_data()
+    {
+        QTest::addColumn<Dialog>("dialog");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("setup, refused") << Dialog::Setup << "654321" << "654321";
+        QTest::newRow("setup, too short") << Dialog::Setup << "12345" << "";
+        QTest::newRow("disable, refused") << Dialog::Disable << "654321" << "654321";
+        QTest::newRow("disable, too short") << Dialog::Disable << "123" << "";
+    }
+
+    void aFailedCodePutsTheFocusBackOnTheField()
+    {
+        QFETCH(Dialog, dialog);
+        QFETCH(QString, typed);
+        QFETCH(QString, selected);
+        const bool setup = dialog == Dialog::Setup;
+        const QString action = setup ? QStringLiteral("twoFactorEnableButton") : QStringLiteral("twoFactorDisableButton");
+        signIn(!setup);
+        server->on("POST", setup ? "/auth/2fa/enable" : "/auth/2fa/disable", Reply::json(400, QJsonObject{{"detail", "Érvénytelen kód."}}));
+        QCoro::Task<std::optional<bool>> opened;
+        if (setup)
+            openSetupForm(opened);
+        else
+            opened = open(dialog);
+        enterCode(typed);
+
+        click(action);
+        QTRY_VERIFY(!error().isEmpty() && !find<LoadingButton>(action)->isBusy());
+        auto *field = find<QLineEdit>(QStringLiteral("twoFactorCodeField"));
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(field->selectedText(), selected);
+        click(QStringLiteral("twoFactorCancelButton"));
+        QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(false));
+    }
+
     void disablingTurnsTwoFactorOff()
     {
         signIn(true);

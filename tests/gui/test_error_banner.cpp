@@ -1,6 +1,7 @@
 #include "accessibility_check.h"
 #include "await_task.h"
 #include "core/network/api_exception.h"
+#include "core/theme/current_theme.h"
 #include "core/ui/error_banner.h"
 #include "core/ui/form_submission.h"
 #include "core/ui/transient_message_host.h"
@@ -32,6 +33,8 @@ QCoro::Task<> failWith(Failure failure)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(AppTheme)
 
 // A form's own error banner, and the submission that fills it.
 class TestErrorBanner : public QObject
@@ -91,6 +94,25 @@ private slots:
         QVERIFY(banner->isHidden());
         QCOMPARE(check.announcements().size(), 2);
         QCOMPARE(check.announcerHeard(), check.announcements());
+    }
+
+    // Sheets and dialogs show their errors in one red, whatever the theme.
+    void theRedIsTheSameInBothThemes_data()
+    {
+        QTest::addColumn<AppTheme>("theme");
+        QTest::newRow("light") << AppTheme::light();
+        QTest::newRow("dark") << AppTheme::dark();
+    }
+
+    void theRedIsTheSameInBothThemes()
+    {
+        QFETCH(AppTheme, theme);
+        CurrentTheme::apply(theme);
+        banner->setMessage(QStringLiteral("Wrong password."));
+        auto *message = banner->findChild<QLabel *>("errorBannerMessage");
+        const QColor shown = message->palette().color(message->foregroundRole());
+        CurrentTheme::apply(AppTheme::light());
+        QCOMPARE(shown, QColor(0xE5, 0x48, 0x4D));
     }
 
     // Both before the operation starts, with no event loop in between: the same redraw.

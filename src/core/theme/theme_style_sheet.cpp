@@ -92,6 +92,7 @@ QFrame[themeRole="inset"] { background-color: %background%; border: 1px solid %b
 QWidget[themeRole="titleBar"], QToolBar { background-color: %background%; color: %textPrimary%; border: none; }
 QLabel[themeRole="muted"] { color: %textMuted%; }
 QLabel[themeRole="danger"] { color: %danger%; }
+QLabel[themeRole="error"] { color: %errorRed%; }
 QFrame[frameShape="4"], QFrame[frameShape="5"] { background-color: %border%; border: none; min-height: 1px; max-height: 1px; }
 QFrame[frameShape="5"] { min-height: 0; max-height: 16777215px; min-width: 1px; max-width: 1px; }
 
@@ -160,6 +161,7 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
         {QStringLiteral("danger"), css(p.danger)},
         {QStringLiteral("fieldFill"), css(theme.fieldFill)},
         {QStringLiteral("onFilledButton"), css(theme.onFilledButton)},
+        {QStringLiteral("errorRed"), css(theme.errorRed)},
         {QStringLiteral("primaryContainer"), css(s.primaryContainer)},
         {QStringLiteral("onPrimaryContainer"), css(s.onPrimaryContainer)},
         {QStringLiteral("secondaryContainer"), css(s.secondaryContainer)},

@@ -144,6 +144,23 @@ private slots:
         QCOMPARE(find<ProfileActionTile>("languageRow")->subtitle(), AppLocalizations::of().t(u"language.device"));
     }
 
+    // The appearance rows end in their choice and its arrow, with no line under them: the
+    // drop-down's bottom edge is the row's own background.
+    void appearanceDropDownsHaveNoUnderline()
+    {
+        showSignedIn(Reply::json(200, anna));
+        QTRY_VERIFY(shows("profileContent"));
+        for (const char *name : {"themeChoice", "languageChoice"}) {
+            auto *choice = find<QComboBox>(name);
+            // Without the focus ring, which a focused one shows all round.
+            choice->clearFocus();
+            QWidget *row = choice->parentWidget();
+            const QImage picture = row->grab().toImage();
+            const int bottom = choice->geometry().bottom();
+            QCOMPARE(picture.pixelColor(choice->geometry().center().x(), bottom), picture.pixelColor(choice->x() - 4, bottom));
+        }
+    }
+
     void signOutRowSignsOutAtOnceWithTheKeyboard_data()
     {
         QTest::addColumn<int>("key");

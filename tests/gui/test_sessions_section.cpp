@@ -180,6 +180,9 @@ private slots:
         QTRY_COMPARE(visible("revokeOthersButton").size(), 1);
         QTest::mouseClick(visible<QPushButton>("revokeOthersButton").first(), Qt::LeftButton);
         QTRY_COMPARE(visible("confirmationDialog").size(), 1);
+        // The answer that signs the devices out is the filled button.
+        const QImage confirmFace = visible<QPushButton>("confirmationConfirmButton").first()->grab().toImage();
+        QCOMPARE(confirmFace.pixelColor(12, confirmFace.height() / 2), appColors().primary);
         // The question says how many devices it concerns.
         QCOMPARE(visible<QLabel>("confirmationText").first()->text(),
                  AppLocalizations::of().format(u"sessions.revokeOthersBodyCount", {{"count", 2}}));

@@ -114,6 +114,9 @@ QComboBox QAbstractItemView {
     background-color: %surface%; color: %textPrimary%; border: 1px solid %border%; border-radius: 12px; padding: 4px; outline: none;
     selection-background-color: %secondaryContainer%; selection-color: %onSecondaryContainer%;
 }
+QComboBox[themeRole="rowChoice"] { background-color: transparent; border: none; border-radius: 8px; padding: 6px 4px 6px 10px; }
+QComboBox[themeRole="rowChoice"]:hover { background-color: %textTint%; }
+QComboBox[themeRole="rowChoice"]:focus { border: %focusBorder%px solid %primary%; padding: 4px 2px 4px 8px; }
 
 QPushButton {
     background-color: %primary%; color: %onFilledButton%; border: none; border-radius: %radius%px;

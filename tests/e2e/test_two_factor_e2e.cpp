@@ -1,6 +1,7 @@
 #include "app_driver.h"
 #include "core/localization/app_localizations.h"
 #include "core/ui/error_banner.h"
+#include "core/ui/selectable_text.h"
 #include "core/ui/transient_message_host.h"
 #include "test_scope.h"
 
@@ -78,7 +79,7 @@ private:
         app->press("twoFactorSwitch");
         if (!QTest::qWaitFor([this] { return app->onScreen<QWidget>("twoFactorSetupForm") != nullptr; }, 15000))
             return keys;
-        keys.secret = app->onScreen<QLabel>("twoFactorSecret")->text();
+        keys.secret = app->onScreen<SelectableText>("twoFactorSecret")->text();
         enterCode(authenticatorCode(keys.secret));
         app->press("twoFactorEnableButton");
         if (!QTest::qWaitFor([this] { return app->onScreen<QWidget>("recoveryCodesView") != nullptr; }, 15000))

@@ -7,6 +7,7 @@
 #include "core/ui/modal_overlay.h"
 #include "core/ui/qr_code_view.h"
 #include "core/ui/secret_clipboard.h"
+#include "core/ui/selectable_text.h"
 #include "core/ui/transient_message_host.h"
 #include "features/auth/presentation/widgets/loading_button.h"
 #include "features/profile/application/profile_controller.h"
@@ -212,7 +213,7 @@ private slots:
         auto *qr = find<QrCodeView>(QStringLiteral("twoFactorQrCode"));
         QCOMPARE(qr->modules().size, QrCodeView::encode(setupLink.toUtf8()).size);
         QCOMPARE(qr->accessibleName(), t(u"twoFactor.qrCode"));
-        QCOMPARE(find<QLabel>(QStringLiteral("twoFactorSecret"))->text(), secret);
+        QCOMPARE(find<SelectableText>(QStringLiteral("twoFactorSecret"))->text(), secret);
         verifyControlsAreNamed();
 
         enterCode(QStringLiteral("123456"));
@@ -447,6 +448,67 @@ private slots:
         } else {
             QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
         }
+    }
+
+    // The caption, the key and its copy button side by side; a screen reader hears the key
+    // itself, named by the caption, and can select it.
+    void theManualKeyIsOneRowAndIsReadOut()
+    {
+        signIn(false);
+        QCoro::Task<std::optional<bool>> opened;
+        openSetupForm(opened);
+        settle();
+        const QWidget *caption = find(QStringLiteral("twoFactorManualKeyCaption"));
+        auto *key = find(QStringLiteral("twoFactorSecret"));
+        const QWidget *copy = find(QStringLiteral("copySecretButton"));
+        const auto span = [key](const QWidget *part) { return QRect(part->mapTo(key->window(), QPoint()), part->size()); };
+        QVERIFY(span(caption).right() < span(key).left());
+        QVERIFY(span(key).right() < span(copy).left());
+        for (const QWidget *part : {caption, copy})
+            QVERIFY(span(part).top() <= span(key).bottom() && span(key).top() <= span(part).bottom());
+
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(key);
+        QCOMPARE(accessible->text(QAccessible::Name), t(u"twoFactor.manualKey"));
+        QCOMPARE(accessible->text(QAccessible::Value), secret);
+        QVERIFY(accessible->textInterface());
+        QCOMPARE(accessible->textInterface()->text(0, accessible->textInterface()->characterCount()), secret);
+        QVERIFY(accessible->state().readOnly);
+        verifyControlsAreNamed();
+        click(QStringLiteral("twoFactorCancelButton"));
+        QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(false));
+    }
+
+    // An empty link is still a QR code, of the empty text, beside an empty key; one too long
+    // for any code says so in the code's place instead of leaving the box blank.
+    void theQrBoxShowsTheLinkOrSaysWhyItCannot_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("modules");
+        QTest::newRow("empty link") << "" << 21;
+        QTest::newRow("link too long for any code") << QString(3000, u'a') << 0;
+    }
+
+    void theQrBoxShowsTheLinkOrSaysWhyItCannot()
+    {
+        QFETCH(QString, link);
+        QFETCH(int, modules);
+        signIn(false);
+        server->on("POST", "/auth/2fa/setup", Reply::json(200, QJsonObject{{"secret", link.isEmpty() ? "" : secret}, {"otpauth_uri", link}}));
+        QCoro::Task<std::optional<bool>> opened = open(Dialog::Setup);
+        QTRY_VERIFY(shows(QStringLiteral("twoFactorSetupForm")));
+        auto *qr = find<QrCodeView>(QStringLiteral("twoFactorQrCode"));
+        auto *failure = find<QLabel>(QStringLiteral("twoFactorQrCodeError"));
+        if (modules > 0) {
+            QVERIFY(qr && !failure);
+            QCOMPARE(qr->modules().size, modules);
+            QCOMPARE(find<SelectableText>(QStringLiteral("twoFactorSecret"))->text(), QString());
+        } else {
+            QVERIFY(failure && !qr);
+            QCOMPARE(failure->text(), t(u"twoFactor.qrCodeError"));
+        }
+        verifyControlsAreNamed();
+        click(QStringLiteral("twoFactorCancelButton"));
+        QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(false));
     }
 
     void theKeyRowCopiesSecrets_data()

@@ -110,6 +110,7 @@ private slots:
         CurrentTheme::apply(theme);
         banner->setMessage(QStringLiteral("Wrong password."));
         auto *message = banner->findChild<QLabel *>("errorBannerMessage");
+        message->ensurePolished();
         const QColor shown = message->palette().color(message->foregroundRole());
         CurrentTheme::apply(AppTheme::light());
         QCOMPARE(shown, QColor(0xE5, 0x48, 0x4D));

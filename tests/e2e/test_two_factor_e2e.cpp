@@ -1,6 +1,7 @@
 #include "app_driver.h"
 #include "core/localization/app_localizations.h"
 #include "core/ui/error_banner.h"
+#include "core/ui/selectable_text.h"
 #include "core/ui/transient_message_host.h"
 #include "test_scope.h"
 
@@ -78,7 +79,7 @@ private:
         app->press("twoFactorSwitch");
         if (!QTest::qWaitFor([this] { return app->onScreen<QWidget>("twoFactorSetupForm") != nullptr; }, 15000))
             return keys;
-        const auto *secret = requireChild<QLabel>(app->window(), QStringLiteral("twoFactorSecret"), Among::Shown);
+        const auto *secret = requireChild<SelectableText>(app->window(), QStringLiteral("twoFactorSecret"), Among::Shown);
         if (!secret)
             return keys;
         keys.secret = secret->text();

@@ -293,7 +293,7 @@ private slots:
     }
 
     // The code goes with the address and password of the first step; a refused code keeps the
-    // step, and Back returns to the fields as typed.
+    // step and the focus in its field, and Back returns to the fields as typed.
     void codeStepSendsTheCodeWithTheSameCredentials()
     {
         AccessibilityCheck check;
@@ -313,6 +313,7 @@ private slots:
         QCOMPARE(body.value("password").toString(), QStringLiteral(" pass word "));
         QCOMPARE(body.value("otp_code").toString(), QStringLiteral("123456"));
         QTRY_COMPARE(errorBannerText(screen), QStringLiteral("That code is wrong"));
+        QCOMPARE(harness->window.focusWidget(), code);
         QVERIFY(codeStep->isVisible());
         QVERIFY(harness->messages().currentMessage().isEmpty());
         VERIFY_ACCESSIBLE(check, &harness->window);

@@ -1,6 +1,7 @@
 #include "accessibility_check.h"
 #include "await_task.h"
 #include "core/network/api_exception.h"
+#include "core/theme/current_theme.h"
 #include "core/ui/error_banner.h"
 #include "core/ui/form_submission.h"
 #include "core/ui/transient_message_host.h"
@@ -8,6 +9,8 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -32,6 +35,8 @@ QCoro::Task<> failWith(Failure failure)
 
 } // namespace
 
+Q_DECLARE_METATYPE(AppTheme)
+
 // A form's own error banner, and the submission that fills it.
 class TestErrorBanner : public QObject
 {
@@ -40,6 +45,8 @@ class TestErrorBanner : public QObject
 private:
     std::unique_ptr<QWidget> form;
     ErrorBanner *banner = nullptr;
+    QLineEdit *field = nullptr;
+    QPushButton *action = nullptr;
     bool busy = false;
 
     BusySwitch busySwitch()
@@ -52,8 +59,15 @@ private slots:
     {
         form = std::make_unique<QWidget>();
         banner = new ErrorBanner;
-        (new QVBoxLayout(form.get()))->addWidget(banner);
+        field = new QLineEdit;
+        action = new QPushButton(QStringLiteral("Save"));
+        auto *column = new QVBoxLayout(form.get());
+        column->addWidget(banner);
+        column->addWidget(field);
+        column->addWidget(action);
         form->show();
+        // Only the active window's focus is the application's.
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
 
     void cleanup() { form.reset(); }
@@ -83,6 +97,26 @@ private slots:
         QCOMPARE(check.announcerHeard(), check.announcements());
     }
 
+    // Sheets and dialogs show their errors in one red, whatever the theme.
+    void theRedIsTheSameInBothThemes_data()
+    {
+        QTest::addColumn<AppTheme>("theme");
+        QTest::newRow("light") << AppTheme::light();
+        QTest::newRow("dark") << AppTheme::dark();
+    }
+
+    void theRedIsTheSameInBothThemes()
+    {
+        QFETCH(AppTheme, theme);
+        CurrentTheme::apply(theme);
+        banner->setMessage(QStringLiteral("Wrong password."));
+        auto *message = banner->findChild<QLabel *>("errorBannerMessage");
+        message->ensurePolished();
+        const QColor shown = message->palette().color(message->foregroundRole());
+        CurrentTheme::apply(AppTheme::light());
+        QCOMPARE(shown, QColor(0xE5, 0x48, 0x4D));
+    }
+
     // Both before the operation starts, with no event loop in between: the same redraw.
     void theBannerEmptiesAsTheFormTurnsBusy()
     {
@@ -94,7 +128,8 @@ private slots:
             busyWhenStarted = busy;
             co_return;
         };
-        const bool succeeded = awaitTask(submitWhileBusy(form.get(), busySwitch(), banner, QStringLiteral("Fallback"), operation));
+        const bool succeeded =
+            awaitTask(submitWhileBusy(form.get(), busySwitch(), banner, field, QStringLiteral("Fallback"), operation));
 
         QVERIFY(succeeded);
         QVERIFY(busyWhenStarted);
@@ -111,26 +146,39 @@ private slots:
         QTest::newRow("anything else") << Failure::Other << "Could not save.";
     }
 
+    // Pressed from its button, the form keeps the focus in it while busy and hands it to the
+    // field to correct once the failure shows.
     void aFailureShowsInTheBannerAndGoesNoFurther()
     {
         QFETCH(Failure, failure);
         QFETCH(QString, shown);
-        const bool succeeded = awaitTask(submitWhileBusy(form.get(), busySwitch(), banner, QStringLiteral("Could not save."),
-                                                         [failure] { return failWith(failure); }));
+        action->setFocus();
+        QWidget *focusedWhileBusy = nullptr;
+        const auto operation = [&, failure]() -> QCoro::Task<> {
+            focusedWhileBusy = form->focusWidget();
+            return failWith(failure);
+        };
+        const bool succeeded =
+            awaitTask(submitWhileBusy(form.get(), busySwitch(), banner, field, QStringLiteral("Could not save."), operation));
 
         QVERIFY(!succeeded);
         QVERIFY(!busy);
         QCOMPARE(banner->message(), shown);
         QVERIFY(banner->isVisible());
         QVERIFY(TransientMessageHost::of(form.get())->currentMessage().isEmpty());
+        QCOMPARE(focusedWhileBusy, action);
+        QCOMPARE(form->focusWidget(), field);
     }
 
+    // Such a form gives up the focus as it turns busy.
     void withoutABannerTheWindowsMessageShowsTheRefusalAndOtherFailuresGoOn()
     {
+        field->setFocus();
         const bool succeeded =
             awaitTask(submitWhileBusy(form.get(), busySwitch(), [] { return failWith(Failure::Api); }));
         QVERIFY(!succeeded);
         QCOMPARE(TransientMessageHost::of(form.get())->currentMessage(), QStringLiteral("Wrong password."));
+        QVERIFY(!form->focusWidget());
 
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  awaitTask(submitWhileBusy(form.get(), busySwitch(), [] { return failWith(Failure::Other); })));

@@ -62,8 +62,9 @@ private:
     std::optional<QString> pickedPath;
     int picks = 0;
 
-    // Signs in through the restore of a stored session, then shows the header for a user.
-    void showHeader(const User &shown)
+    // Signs in through the restore of a stored session, then shows the header for a user, or
+    // its window with the header hidden.
+    void showHeader(const User &shown, bool headerVisible = true)
     {
         scope = createSignedInScope(*server, store, QJsonObject{{"id", 1}, {"email", "anna@example.hu"}},
                                     {avatarControllerProvider.overrideWith([this](AppScope &scope) {
@@ -78,6 +79,7 @@ private:
         layout->setContentsMargins(24, 24, 24, 24);
         header = new ProfileHeader(*scope, window.get());
         header->setUser(shown);
+        header->setVisible(headerVisible);
         layout->addWidget(header);
         layout->addStretch();
         window->resize(520, 200);
@@ -96,6 +98,15 @@ private:
     }
 
     static bool running(const QAbstractAnimation *clock) { return clock->state() == QAbstractAnimation::Running; }
+
+    // The card covers the header's top right corner, just inside its rounded edge and above
+    // where the entrance starts it, in its own dark colour at full strength.
+    bool cardInPlace() const
+    {
+        const QImage image = window->grab().toImage();
+        return image.pixelColor(header->mapTo(window.get(), QPoint(header->width() - 24, 6))).lightness() < 80;
+    }
+
 
     void conceal(Concealment concealment, bool concealed)
     {
@@ -339,6 +350,38 @@ private slots:
         conceal(concealment, false);
         QVERIFY(running(lightBand) && running(pulse));
         QCOMPARE(entrance->state(), QAbstractAnimation::Running);
+    }
+
+    // The card is there whenever its window is: first shown while another program is in
+    // front, or with its entrance paused part-way, it stands in place until it is seen again.
+    void theCardStandsInPlaceWhileItsEntranceWaits_data()
+    {
+        QTest::addColumn<bool>("entranceBegun");
+        QTest::newRow("first shown while the application is inactive") << false;
+        QTest::newRow("entrance paused early on") << true;
+    }
+
+    void theCardStandsInPlaceWhileItsEntranceWaits()
+    {
+        QFETCH(bool, entranceBegun);
+        showHeader(user("Anna"), entranceBegun);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QAbstractAnimation *entrance = animation("entrance");
+        if (entranceBegun) {
+            QTRY_COMPARE(entrance->state(), QAbstractAnimation::Running);
+            conceal(Concealment::ApplicationInactive, true);
+            entrance->setCurrentTime(50);
+            animation("lightBand")->setCurrentTime(2100);
+        } else {
+            conceal(Concealment::ApplicationInactive, true);
+            header->show();
+        }
+        QCOMPARE(entrance->state(), entranceBegun ? QAbstractAnimation::Paused : QAbstractAnimation::Stopped);
+        QVERIFY(cardInPlace());
+
+        conceal(Concealment::ApplicationInactive, false);
+        QCOMPARE(entrance->state(), QAbstractAnimation::Running);
+        QTRY_COMPARE(entrance->currentTime(), entrance->duration());
     }
 
     void entrancePlaysOnceNotForAChangedUserNorAfterBeingHidden()

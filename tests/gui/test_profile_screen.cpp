@@ -353,6 +353,23 @@ private slots:
         QCOMPARE(languageRow->subtitle(), AppLocalizations::of().t(u"language.device"));
     }
 
+    // The appearance rows end in their choice and its arrow, with no line under them: the
+    // drop-down's bottom edge is the row's own background.
+    void appearanceDropDownsHaveNoUnderline()
+    {
+        showSignedIn(Reply::json(200, anna));
+        QTRY_VERIFY(shows("profileContent"));
+        for (const char *name : {"themeChoice", "languageChoice"}) {
+            auto *choice = find<QComboBox>(name);
+            // Without the focus ring, which a focused one shows all round.
+            choice->clearFocus();
+            QWidget *row = choice->parentWidget();
+            const QImage picture = row->grab().toImage();
+            const int bottom = choice->geometry().bottom();
+            QCOMPARE(picture.pixelColor(choice->geometry().center().x(), bottom), picture.pixelColor(choice->x() - 4, bottom));
+        }
+    }
+
     void signOutRowSignsOutAtOnceWithTheKeyboard_data()
     {
         QTest::addColumn<int>("key");
@@ -382,6 +399,28 @@ private slots:
         QTest::keyClick(toggle, Qt::Key_Space);
         QCOMPARE(asked.count(), 2);
         QCOMPARE(asked.first().first().toBool(), true);
+        QVERIFY(!toggle->isChecked());
+    }
+
+    // A screen reader's Toggle (AT-SPI, UI Automation) presses the switch like a click: the
+    // setup dialog opens and the switch still shows two-factor off.
+    void twoFactorSwitchsAccessibleActionOnlyAsks()
+    {
+        showSignedIn(Reply::json(200, anna));
+        server->on("POST", "/auth/2fa/setup", Reply::hang());
+        QTRY_VERIFY(shows("profileContent"));
+        auto *toggle = find<ToggleSwitch>("twoFactorSwitch");
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(toggle);
+        QVERIFY(accessible->actionInterface());
+        QCOMPARE(accessible->actionInterface()->actionNames().first(), QAccessibleActionInterface::toggleAction());
+
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QTRY_VERIFY(shows("twoFactorSetupDialog"));
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(!accessible->state().checked);
+        QVERIFY(accessible->state().checkable);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!shows("twoFactorSetupDialog"));
         QVERIFY(!toggle->isChecked());
     }
 

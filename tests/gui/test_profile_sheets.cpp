@@ -335,6 +335,36 @@ private slots:
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
     }
 
+    // Pressed from its button, a refused sheet puts the focus back on the field to correct.
+    void aRefusalPutsTheFocusOnTheFieldToCorrect_data()
+    {
+        addSheetColumn();
+        QTest::addColumn<Typing>("typing");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("name refused") << Sheet::Name << validTyping(Sheet::Name) << "nameField";
+        QTest::newRow("email refused") << Sheet::Email << validTyping(Sheet::Email) << "currentPasswordField";
+        QTest::newRow("email already current")
+            << Sheet::Email << Typing{{"newEmailField", "Anna@Example.hu"}, {"currentPasswordField", "old password"}} << "newEmailField";
+        QTest::newRow("password refused") << Sheet::Password << validTyping(Sheet::Password) << "currentPasswordField";
+    }
+
+    void aRefusalPutsTheFocusOnTheFieldToCorrect()
+    {
+        QFETCH(Sheet, sheet);
+        QFETCH(Typing, typing);
+        QFETCH(QString, field);
+        for (const QString &path : changePaths)
+            server->on(path == QLatin1StringView("/users/me") ? "PATCH" : "POST", path, Reply::json(400, QJsonObject{{"detail", refusal}}));
+        QCoro::Task<std::optional<bool>> opened = open(sheet);
+        type(typing);
+
+        submit(sheet);
+        QTRY_VERIFY(banner()->isVisible() && !button(sheet)->isBusy());
+        QCOMPARE(QApplication::focusWidget(), find(field + QStringLiteral("Input")));
+        pressEscape();
+        QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
+    }
+
     // Names and addresses are sent trimmed, with their inner spaces and capitals; passwords
     // exactly as typed; the confirmation never.
     void successClosesTheSheetWithTrueAndSendsExactlyWhatWasTyped_data()

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 const QByteArray setupLink = "otpauth://totp/Obralin:anna%40example.hu?secret=JBSWY3DPEHPK3PXP&issuer=Obralin";
@@ -25,17 +27,17 @@ QImage rendered(const QByteArray &text, qreal devicePixelRatio)
     return picture.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// What a real decoder reads from the picture.
-QByteArray scanned(const QImage &image)
+// What a real decoder reads from the picture; nothing when it finds no code.
+std::optional<QByteArray> scanned(const QImage &image)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("code.png"));
     if (!image.save(path))
-        return {};
+        return std::nullopt;
     QProcess zbar;
     zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), path});
     if (!zbar.waitForFinished() || zbar.exitCode() != 0)
-        return {};
+        return std::nullopt;
     return zbar.readAllStandardOutput().chopped(1); // the line feed after the text
 }
 
@@ -62,6 +64,7 @@ private slots:
         QTest::newRow("setup link, ratio 1.5") << setupLink << 1.5;
         QTest::newRow("long setup link, ratio 1") << longSetupLink << 1.0;
         QTest::newRow("long setup link, ratio 2") << longSetupLink << 2.0;
+        QTest::newRow("empty text") << QByteArray() << 1.0;
     }
 
     void aDecoderReadsBackTheText()
@@ -69,7 +72,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(qreal, devicePixelRatio);
 
-        QCOMPARE(scanned(rendered(text, devicePixelRatio)), text);
+        QCOMPARE(scanned(rendered(text, devicePixelRatio)), std::optional(text));
     }
 
     // Versions from the byte-mode capacities of ISO/IEC 18004 at level L: 78 bytes fill
@@ -78,6 +81,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("version");
+        QTest::newRow("empty") << QByteArray() << 1;
         QTest::newRow("78 bytes") << QByteArray(setupLink).remove(24, 1) << 4;
         QTest::newRow("79 bytes") << setupLink << 5;
         QTest::newRow("140 bytes") << longSetupLink << 7;

@@ -3,6 +3,7 @@
 #include "core/localization/app_localizations.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/current_theme.h"
+#include "core/ui/elided_label.h"
 #include "core/ui/transient_message_host.h"
 #include "features/profile/application/sessions_controller.h"
 #include "features/profile/presentation/widgets/sessions_section.h"
@@ -11,6 +12,7 @@
 #include "stub_http_server.h"
 #include "test_scope.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -161,6 +163,29 @@ private slots:
             QCOMPARE(details->text(), QStringLiteral("203.0.113.7 • ") + AppLocalizations::of().format(u"sessions.minutesAgo", {{"count", 2}}));
         }
         VERIFY_ACCESSIBLE(AccessibilityCheck(), window.get());
+    }
+
+    // A device's name is cut where its row ends, whatever the window's width, and read out whole.
+    void aLongDeviceNameIsCutWhereItsRowEnds()
+    {
+        const QString device = QStringLiteral("Kovács Ödön munkahelyi laptopja a harmadik emeleti tárgyalóban");
+        show(Reply::json(200, QJsonArray{session("s1", "Laptop", true), session("s2", device, false)}));
+        window->resize(1000, 600);
+        QTRY_COMPARE(visible("sessionTile").size(), 2);
+        auto *name = qobject_cast<ElidedLabel *>(visible("sessionDevice").last());
+        QVERIFY(name);
+        QVERIFY(name->fontMetrics().horizontalAdvance(device) > 360);
+        QTRY_COMPARE(name->shownText(), device);
+
+        window->resize(420, 600);
+        QTRY_VERIFY(name->shownText() != device);
+        QVERIFY(name->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->shownText()) <= name->width());
+        // It ends where the row's gap before the revoke button begins.
+        const auto *revoke = name->parentWidget()->findChild<QToolButton *>("revokeSessionButton");
+        const int gap = revoke->x() - name->mapTo(name->parentWidget(), QPoint(name->width(), 0)).x();
+        QVERIFY2(gap >= 14 && gap <= 16, qPrintable(QString::number(gap)));
+        QCOMPARE(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Name), device);
     }
 
     // One press signs one device out without asking, and the message names it.
@@ -322,6 +347,10 @@ private slots:
         REQUIRE_CHILD(QPushButton, revokeOthers, window.get(), QStringLiteral("revokeOthersButton"), Among::Shown);
         QTest::mouseClick(revokeOthers, Qt::LeftButton);
         QTRY_COMPARE(shown("confirmationDialog"), 1);
+        // The answer that signs the devices out is the filled button.
+        REQUIRE_CHILD(QPushButton, confirmButton, window.get(), QStringLiteral("confirmationConfirmButton"), Among::Shown);
+        const QImage confirmFace = confirmButton->grab().toImage();
+        QCOMPARE(confirmFace.pixelColor(12, confirmFace.height() / 2), appColors().primary);
         // The question says how many devices it concerns.
         REQUIRE_CHILD(QLabel, question, window.get(), QStringLiteral("confirmationText"), Among::Shown);
         REQUIRE_CHILD(QPushButton, answerButton, window.get(), answer, Among::Shown);

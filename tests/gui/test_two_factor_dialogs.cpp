@@ -7,6 +7,7 @@
 #include "core/ui/modal_overlay.h"
 #include "core/ui/qr_code_view.h"
 #include "core/ui/secret_clipboard.h"
+#include "core/ui/selectable_text.h"
 #include "core/ui/transient_message_host.h"
 #include "features/auth/presentation/widgets/loading_button.h"
 #include "features/profile/application/profile_controller.h"
@@ -204,7 +205,7 @@ private slots:
         QCoro::Task<std::optional<bool>> opened;
         openSetupForm(opened);
         REQUIRE_CHILD(QrCodeView, qr, window.get(), QStringLiteral("twoFactorQrCode"), Among::Shown);
-        REQUIRE_CHILD(QLabel, shownSecret, window.get(), QStringLiteral("twoFactorSecret"), Among::Shown);
+        REQUIRE_CHILD(SelectableText, shownSecret, window.get(), QStringLiteral("twoFactorSecret"), Among::Shown);
         QCOMPARE(qr->modules().size, QrCodeView::encode(setupLink.toUtf8()).size);
         QCOMPARE(qr->accessibleName(), t(u"twoFactor.qrCode"));
         QCOMPARE(shownSecret->text(), secret);
@@ -268,6 +269,44 @@ private slots:
         QVERIFY(!actionButton->isBusy());
         QCOMPARE(twoFactorOn(), twoFactorAfter);
 
+        click(QStringLiteral("twoFactorCancelButton"));
+        QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(false));
+    }
+
+    // Pressed from the button, a refused code, or one too short to send, puts the focus back
+    // on the code field; a refused code is selected, to be typed over.
+    void aFailedCodePutsTheFocusBackOnTheField_data()
+    {
+        QTest::addColumn<Dialog>("dialog");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("setup, refused") << Dialog::Setup << "654321" << "654321";
+        QTest::newRow("setup, too short") << Dialog::Setup << "12345" << "";
+        QTest::newRow("disable, refused") << Dialog::Disable << "654321" << "654321";
+        QTest::newRow("disable, too short") << Dialog::Disable << "123" << "";
+    }
+
+    void aFailedCodePutsTheFocusBackOnTheField()
+    {
+        QFETCH(Dialog, dialog);
+        QFETCH(QString, typed);
+        QFETCH(QString, selected);
+        const bool setup = dialog == Dialog::Setup;
+        const QString action = setup ? QStringLiteral("twoFactorEnableButton") : QStringLiteral("twoFactorDisableButton");
+        signIn(!setup);
+        server->on("POST", setup ? "/auth/2fa/enable" : "/auth/2fa/disable", Reply::json(400, QJsonObject{{"detail", "Érvénytelen kód."}}));
+        QCoro::Task<std::optional<bool>> opened;
+        if (setup)
+            openSetupForm(opened);
+        else
+            opened = open(dialog);
+        enterCode(typed);
+
+        click(action);
+        QTRY_VERIFY(!error().isEmpty() && !find<LoadingButton>(action)->isBusy());
+        auto *field = find<QLineEdit>(QStringLiteral("twoFactorCodeField"));
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(field->selectedText(), selected);
         click(QStringLiteral("twoFactorCancelButton"));
         QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(false));
     }
@@ -410,6 +449,67 @@ private slots:
         } else {
             QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
         }
+    }
+
+    // The caption, the key and its copy button side by side; a screen reader hears the key
+    // itself, named by the caption, and can select it.
+    void theManualKeyIsOneRowAndIsReadOut()
+    {
+        signIn(false);
+        QCoro::Task<std::optional<bool>> opened;
+        openSetupForm(opened);
+        settle();
+        const QWidget *caption = find(QStringLiteral("twoFactorManualKeyCaption"));
+        auto *key = find(QStringLiteral("twoFactorSecret"));
+        const QWidget *copy = find(QStringLiteral("copySecretButton"));
+        const auto span = [key](const QWidget *part) { return QRect(part->mapTo(key->window(), QPoint()), part->size()); };
+        QVERIFY(span(caption).right() < span(key).left());
+        QVERIFY(span(key).right() < span(copy).left());
+        for (const QWidget *part : {caption, copy})
+            QVERIFY(span(part).top() <= span(key).bottom() && span(key).top() <= span(part).bottom());
+
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(key);
+        QCOMPARE(accessible->text(QAccessible::Name), t(u"twoFactor.manualKey"));
+        QCOMPARE(accessible->text(QAccessible::Value), secret);
+        QVERIFY(accessible->textInterface());
+        QCOMPARE(accessible->textInterface()->text(0, accessible->textInterface()->characterCount()), secret);
+        QVERIFY(accessible->state().readOnly);
+        verifyControlsAreNamed();
+        click(QStringLiteral("twoFactorCancelButton"));
+        QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(false));
+    }
+
+    // An empty link is still a QR code, of the empty text, beside an empty key; one too long
+    // for any code says so in the code's place instead of leaving the box blank.
+    void theQrBoxShowsTheLinkOrSaysWhyItCannot_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("modules");
+        QTest::newRow("empty link") << "" << 21;
+        QTest::newRow("link too long for any code") << QString(3000, u'a') << 0;
+    }
+
+    void theQrBoxShowsTheLinkOrSaysWhyItCannot()
+    {
+        QFETCH(QString, link);
+        QFETCH(int, modules);
+        signIn(false);
+        server->on("POST", "/auth/2fa/setup", Reply::json(200, QJsonObject{{"secret", link.isEmpty() ? "" : secret}, {"otpauth_uri", link}}));
+        QCoro::Task<std::optional<bool>> opened = open(Dialog::Setup);
+        QTRY_VERIFY(shows(QStringLiteral("twoFactorSetupForm")));
+        auto *qr = find<QrCodeView>(QStringLiteral("twoFactorQrCode"));
+        auto *failure = find<QLabel>(QStringLiteral("twoFactorQrCodeError"));
+        if (modules > 0) {
+            QVERIFY(qr && !failure);
+            QCOMPARE(qr->modules().size, modules);
+            QCOMPARE(find<SelectableText>(QStringLiteral("twoFactorSecret"))->text(), QString());
+        } else {
+            QVERIFY(failure && !qr);
+            QCOMPARE(failure->text(), t(u"twoFactor.qrCodeError"));
+        }
+        verifyControlsAreNamed();
+        click(QStringLiteral("twoFactorCancelButton"));
+        QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(false));
     }
 
     void theKeyRowCopiesSecrets_data()

@@ -87,6 +87,9 @@ private slots:
         QCOMPARE(AppTheme::dark().brightness, Brightness::Dark);
         QCOMPARE(AppTheme::dark().fieldFill.rgba(), 0xFF0F1628u);
         QCOMPARE(AppTheme::dark().onFilledButton.rgba(), 0xFF0E1424u);
+        // Except the red of the sheets' and dialogs' errors.
+        QCOMPARE(AppTheme::light().errorRed.rgba(), 0xFFE5484Du);
+        QCOMPARE(AppTheme::dark().errorRed.rgba(), 0xFFE5484Du);
     }
 
     void themeLerpEndsOnTheTarget()

@@ -19,6 +19,7 @@ AppTheme build(Brightness brightness, const AppPalette &palette)
         .scheme = scheme,
         .fieldFill = light ? QColor(Qt::white) : QColor::fromRgba(0xFF0F1628),
         .onFilledButton = light ? QColor(Qt::white) : QColor::fromRgba(0xFF0E1424),
+        .errorRed = QColor::fromRgba(0xFFE5484D),
     };
 }
 
@@ -42,5 +43,6 @@ AppTheme AppTheme::lerp(const AppTheme &other, qreal t) const
         .scheme = scheme.lerp(other.scheme, t),
         .fieldFill = ::lerp(fieldFill, other.fieldFill, t),
         .onFilledButton = ::lerp(onFilledButton, other.onFilledButton, t),
+        .errorRed = ::lerp(errorRed, other.errorRed, t),
     };
 }

@@ -7,7 +7,7 @@
 
 // Everything the light or the dark theme is made of: the named palette, the seed-generated
 // colour scheme with four of its roles taken from the palette, and the few component colours
-// that differ between the two. The Qt palette and the stylesheet are generated from it
+// beyond the palette. The Qt palette and the stylesheet are generated from it
 // (theme_qpalette.h, theme_style_sheet.h); the theme in force is current_theme.h's.
 struct AppTheme
 {
@@ -16,6 +16,9 @@ struct AppTheme
     ColorScheme scheme;
     QColor fieldFill;
     QColor onFilledButton;
+    // The red of the errors in sheets and dialogs, the same in both themes, where the palette's
+    // danger lightens in the dark one.
+    QColor errorRed;
 
     static AppTheme light();
     static AppTheme dark();

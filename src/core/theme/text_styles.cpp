@@ -1,5 +1,7 @@
 #include "core/theme/text_styles.h"
 
+#include <QPaintDevice>
+
 #include <array>
 
 namespace {
@@ -64,6 +66,14 @@ QFont TextStyles::font(TextStyle style)
     font.setPixelSize(spec.pixelSize);
     font.setWeight(QFont::Weight(spec.weight));
     return font;
+}
+
+QFont TextStyles::font(TextStyle style, qreal pixelSize, const QPaintDevice &device)
+{
+    QFont sized = font(style);
+    // QFont takes whole pixels only; points at the device's logical resolution take any size.
+    sized.setPointSizeF(pixelSize * 72.0 / device.logicalDpiY());
+    return sized;
 }
 
 QString TextStyles::name(TextStyle style)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class QPaintDevice;
+
 // The type scale: Plus Jakarta Sans for every style but three display styles, set in Sora.
 // Sizes are logical pixels. A widget takes a style through its "textStyle" property (see
 // theme_properties.h); self-painting widgets ask for the font.
@@ -33,6 +35,9 @@ public:
 
     static QList<TextStyle> all();
     static QFont font(TextStyle style);
+    // The style at another size in logical pixels, also one with a fraction (12.5), as drawn
+    // on device.
+    static QFont font(TextStyle style, qreal pixelSize, const QPaintDevice &device);
     // The style's name as written in the "textStyle" property: "titleLarge".
     static QString name(TextStyle style);
 };

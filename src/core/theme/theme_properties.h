@@ -12,7 +12,9 @@ namespace ThemeProperties {
 //   "card"      surface-filled, outlined box (also dialogs and sheets' content);
 //   "inset"     background-filled, outlined box inside a card;
 //   "titleBar"  the in-window title bar;
-//   "muted"     secondary text;  "danger"  error text.
+//   "muted"     secondary text;  "danger"  error text in the theme's danger colour;
+//   "error"     a sheet's or dialog's error, in the one red of both themes;
+//   "rowChoice" a drop-down at the end of a row: its text and arrow, without box or underline.
 inline constexpr char themeRole[] = "themeRole";
 // "variant" of a QPushButton: none for a filled button, "text" or "outlined".
 inline constexpr char buttonVariant[] = "variant";

@@ -92,6 +92,7 @@ QFrame[themeRole="inset"] { background-color: %background%; border: 1px solid %b
 QWidget[themeRole="titleBar"], QToolBar { background-color: %background%; color: %textPrimary%; border: none; }
 QLabel[themeRole="muted"] { color: %textMuted%; }
 QLabel[themeRole="danger"] { color: %danger%; }
+QLabel[themeRole="error"] { color: %errorRed%; }
 QFrame[frameShape="4"], QFrame[frameShape="5"] { background-color: %border%; border: none; min-height: 1px; max-height: 1px; }
 QFrame[frameShape="5"] { min-height: 0; max-height: 16777215px; min-width: 1px; max-width: 1px; }
 
@@ -113,6 +114,9 @@ QComboBox QAbstractItemView {
     background-color: %surface%; color: %textPrimary%; border: 1px solid %border%; border-radius: 12px; padding: 4px; outline: none;
     selection-background-color: %secondaryContainer%; selection-color: %onSecondaryContainer%;
 }
+QComboBox[themeRole="rowChoice"] { background-color: transparent; border: none; border-radius: 8px; padding: 6px 4px 6px 10px; }
+QComboBox[themeRole="rowChoice"]:hover { background-color: %textTint%; }
+QComboBox[themeRole="rowChoice"]:focus { border: %focusBorder%px solid %primary%; padding: 4px 2px 4px 8px; }
 
 QPushButton {
     background-color: %primary%; color: %onFilledButton%; border: none; border-radius: %radius%px;
@@ -160,6 +164,7 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
         {QStringLiteral("danger"), css(p.danger)},
         {QStringLiteral("fieldFill"), css(theme.fieldFill)},
         {QStringLiteral("onFilledButton"), css(theme.onFilledButton)},
+        {QStringLiteral("errorRed"), css(theme.errorRed)},
         {QStringLiteral("primaryContainer"), css(s.primaryContainer)},
         {QStringLiteral("onPrimaryContainer"), css(s.onPrimaryContainer)},
         {QStringLiteral("secondaryContainer"), css(s.secondaryContainer)},

@@ -25,8 +25,8 @@ QLabel *wrappingLabel(const QString &name, const QString &text, TextStyle style)
     return label;
 }
 
-// The question and its two answers; cancel comes first in the tab order, so a hasty Enter
-// does not confirm.
+// The question and its two answers, cancel as a text button and confirm filled; cancel comes
+// first in the tab order, so a hasty Enter does not confirm.
 class Confirmation : public ModalContent
 {
 public:
@@ -39,8 +39,10 @@ public:
         ThemeProperties::setThemeRole(explanation, "muted");
         auto *cancel = new FormButton(QStringLiteral("confirmationCancelButton"), FormButton::Look::Text);
         cancel->setLabel(cancelLabel);
-        auto *confirm = new FormButton(QStringLiteral("confirmationConfirmButton"), FormButton::Look::Text);
+        auto *confirm = new FormButton(QStringLiteral("confirmationConfirmButton"), FormButton::Look::Filled);
         confirm->setLabel(confirmLabel);
+        // Beside cancel, not across the form.
+        confirm->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         connect(cancel, &QPushButton::clicked, this, [this] { finish(false); });
         connect(confirm, &QPushButton::clicked, this, [this] { finish(true); });
 

@@ -36,13 +36,13 @@ ErrorBanner::ErrorBanner(QWidget *parent)
     m_message->setObjectName(QStringLiteral("errorBannerMessage"));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
-    ThemeProperties::setThemeRole(m_message, "danger");
+    ThemeProperties::setThemeRole(m_message, "error");
     ThemeProperties::setTextStyle(m_message, TextStyle::BodyMedium);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(padding, padding, padding, padding);
     row->setSpacing(iconGap);
-    row->addWidget(new IconView(Icons::icon(Icon::ErrorOutline, &AppPalette::danger), iconSize), 0, Qt::AlignTop);
+    row->addWidget(new IconView(Icons::icon(Icon::ErrorOutline, CurrentTheme::get().errorRed), iconSize), 0, Qt::AlignTop);
     row->addWidget(m_message, 1);
     hide();
 }
@@ -65,11 +65,11 @@ void ErrorBanner::setMessage(const QString &message)
 
 void ErrorBanner::paintEvent(QPaintEvent *)
 {
-    const QColor danger = appColors().danger;
+    const QColor red = CurrentTheme::get().errorRed;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(withOpacity(danger, outlineOpacity));
-    painter.setBrush(withOpacity(danger, fillOpacity));
+    painter.setPen(withOpacity(red, outlineOpacity));
+    painter.setBrush(withOpacity(red, fillOpacity));
     // Half a pixel in, so the one-pixel outline falls on whole pixels.
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
 }

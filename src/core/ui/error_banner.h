@@ -4,8 +4,8 @@
 
 class QLabel;
 
-// A form's own error: an outlined box in the theme's danger colour with an error icon and the
-// message. Hidden while there is no message; screen readers hear each new message as an alert,
+// A form's own error: an outlined box in the theme's error red, the same in both themes, with an
+// error icon and the message. Hidden while there is no message; screen readers hear each new message as an alert,
 // as the focus stays where it is.
 class ErrorBanner : public QWidget
 {

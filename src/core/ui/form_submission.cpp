@@ -15,6 +15,8 @@ namespace {
 // Where a form shows why its submission failed.
 struct FailureDisplay
 {
+    // Whether the form gives up the keyboard focus as it turns busy.
+    bool takesFocusAway;
     // Runs as the form turns busy.
     std::function<void()> clear;
     std::function<void(const QString &message)> show;
@@ -24,7 +26,7 @@ struct FailureDisplay
 
 QCoro::Task<bool> submit(QWidget *form, BusySwitch setBusy, SubmitOperation operation, FailureDisplay failures)
 {
-    if (QWidget *focused = QApplication::focusWidget(); focused && form->isAncestorOf(focused))
+    if (QWidget *focused = QApplication::focusWidget(); failures.takesFocusAway && focused && form->isAncestorOf(focused))
         focused->clearFocus();
     setBusy(true);
     failures.clear();
@@ -56,13 +58,14 @@ QCoro::Task<bool> submit(QWidget *form, BusySwitch setBusy, SubmitOperation oper
 QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, SubmitOperation operation)
 {
     return submit(form, std::move(setBusy), std::move(operation),
-                  {.clear = [] {},
+                  {.takesFocusAway = true,
+                   .clear = [] {},
                    .show = [form](const QString &message) { TransientMessageHost::of(form)->showReplacing(message); },
                    .fallback = std::nullopt});
 }
 
-QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, ErrorBanner *banner, QString fallback,
-                                  SubmitOperation operation)
+QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, ErrorBanner *banner, QWidget *fieldToFix,
+                                  QString fallback, SubmitOperation operation)
 {
     const QPointer<ErrorBanner> shownBanner(banner);
     const auto show = [shownBanner](const QString &message) {
@@ -70,7 +73,14 @@ QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, ErrorBanner
             shownBanner->setMessage(message);
     };
     return submit(form, std::move(setBusy), std::move(operation),
-                  {.clear = [show] { show(QString()); },
-                   .show = show,
+                  {.takesFocusAway = false,
+                   .clear = [show] { show(QString()); },
+                   // Focus first: screen readers cut short what they are saying when the focus
+                   // moves, so the message is announced after it.
+                   .show = [show, field = QPointer(fieldToFix)](const QString &message) {
+                       if (field)
+                           field->setFocus();
+                       show(message);
+                   },
                    .fallback = std::move(fallback)});
 }

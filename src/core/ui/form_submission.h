@@ -20,8 +20,10 @@ using SubmitOperation = std::function<QCoro::Task<>()>;
 // Gives true when the operation succeeded and the form still exists.
 QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, SubmitOperation operation);
 
-// The same for a form with its own error banner, such as a sheet's or a dialog's: the banner
-// is emptied in the same redraw as the control turns busy, and a failure shows in it, an
-// ApiException's message or else fallback. No failure goes further.
-QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, ErrorBanner *banner, QString fallback,
-                                  SubmitOperation operation);
+// The same for a form with its own error banner, such as a sheet's or a dialog's, except that
+// the keyboard focus stays where the user left it: the banner is emptied in the same redraw as
+// the control turns busy, and a failure shows in it, an ApiException's message or else
+// fallback, and gives the focus to fieldToFix, the field the user is to correct. No failure
+// goes further.
+QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, ErrorBanner *banner, QWidget *fieldToFix,
+                                  QString fallback, SubmitOperation operation);

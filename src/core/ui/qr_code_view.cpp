@@ -17,6 +17,11 @@ struct QrcodeFree
     void operator()(QRcode *code) const { QRcode_free(code); }
 };
 
+struct QrinputFree
+{
+    void operator()(QRinput *input) const { QRinput_free(input); }
+};
+
 // Where the edge in front of module `index` falls, in device pixels. Rounding every edge,
 // rather than every module's width, keeps the symbol at its full size with the margin exact;
 // modules differ by at most one device pixel, which scanners allow for.
@@ -67,8 +72,15 @@ void QrCodeView::setText(const QByteArray &text)
 QrModules QrCodeView::encode(const QByteArray &text)
 {
     // Version 0 lets the library pick the smallest version that holds the text.
-    const std::unique_ptr<QRcode, QrcodeFree> code(
-        QRcode_encodeData(int(text.size()), reinterpret_cast<const unsigned char *>(text.constData()), 0, QR_ECLEVEL_L));
+    const std::unique_ptr<QRinput, QrinputFree> input(QRinput_new2(0, QR_ECLEVEL_L));
+    if (!input)
+        return {};
+    // The library takes no empty segment; a symbol without one is what readers take for the
+    // empty text.
+    if (!text.isEmpty()
+        && QRinput_append(input.get(), QR_MODE_8, int(text.size()), reinterpret_cast<const unsigned char *>(text.constData())) != 0)
+        return {};
+    const std::unique_ptr<QRcode, QrcodeFree> code(QRcode_encodeInput(input.get()));
     if (!code)
         return {};
 

@@ -34,7 +34,7 @@ public:
     const QrModules &modules() const { return m_modules; }
 
     // Byte mode, error correction level L, in the smallest version that holds the text: the
-    // largest modules a phone camera can get for the size.
+    // largest modules a phone camera can get for the size. The empty text is a symbol too.
     static QrModules encode(const QByteArray &text);
 
 protected:

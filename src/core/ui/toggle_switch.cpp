@@ -2,6 +2,7 @@
 
 #include "core/theme/current_theme.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace {
@@ -9,11 +10,60 @@ namespace {
 constexpr QSize trackSize(44, 26);
 constexpr int thumbMargin = 3;
 
+// Qt's interface for a checkable button carries out "Toggle" with QAbstractButton::toggle(),
+// which turns the switch without asking. Here the action presses it, as a click or Space does.
+class ToggleSwitchAccessible : public QAccessibleWidget
+{
+public:
+    explicit ToggleSwitchAccessible(ToggleSwitch *toggle)
+        : QAccessibleWidget(toggle, QAccessible::CheckBox)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = toggle()->isChecked();
+        state.pressed = toggle()->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(toggleAction());
+        return names;
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName != toggleAction())
+            QAccessibleWidget::doAction(actionName);
+        else if (widget()->isEnabled())
+            toggle()->click();
+    }
+
+private:
+    ToggleSwitch *toggle() const { return static_cast<ToggleSwitch *>(widget()); }
+};
+
+QAccessibleInterface *toggleSwitchAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView("ToggleSwitch"))
+        return new ToggleSwitchAccessible(static_cast<ToggleSwitch *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 ToggleSwitch::ToggleSwitch(const QString &name, QWidget *parent)
     : QAbstractButton(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(toggleSwitchAccessible), true);
+    Q_UNUSED(factoryInstalled);
+
     setObjectName(name);
     // Checkable, so that screen readers hear it as something that is on or off.
     setCheckable(true);

@@ -96,7 +96,7 @@ QCoro::Task<> SignInCodeStep::submit()
     const bool recovery = m_recovery;
     const QPointer<SignInCodeStep> self(this);
     QCoro::Task<bool> submission =
-        submitWhileBusy(this, [self](bool busy) { if (self) self->setBusy(busy); }, m_error,
+        submitWhileBusy(this, [self](bool busy) { if (self) self->setBusy(busy); }, m_error, activeField(),
                         texts.t(u"errors.unknown"), [signIn = m_signIn, code] { return signIn(code); });
     const bool signedIn = co_await std::move(submission);
     if (signedIn && recovery && window)

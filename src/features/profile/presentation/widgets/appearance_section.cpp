@@ -3,6 +3,7 @@
 #include "core/localization/app_localizations.h"
 #include "core/localization/locale_controller.h"
 #include "core/theme/theme_mode_controller.h"
+#include "core/theme/theme_properties.h"
 #include "features/profile/presentation/widgets/profile_section.h"
 
 #include <QComboBox>
@@ -40,6 +41,7 @@ QComboBox *createChoice(const QString &name, QWidget *parent)
 {
     auto *choice = new QComboBox(parent);
     choice->setObjectName(name);
+    ThemeProperties::setThemeRole(choice, "rowChoice");
     choice->setCursor(Qt::PointingHandCursor);
     choice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return choice;

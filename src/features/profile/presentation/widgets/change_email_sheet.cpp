@@ -74,12 +74,14 @@ private:
         // compared as the caller gave it.
         const QString newEmail = m_newEmail->text().trimmed();
         if (newEmail.toLower() == m_currentEmail.toLower()) {
+            m_newEmail->setFocus();
             banner()->setMessage(l10n.t(u"sheets.emailAlreadyCurrent"));
             co_return;
         }
         ProfileController &profile = m_scope.read(profileControllerProvider);
         const QString password = m_password->text();
-        QCoro::Task<> sending = send(m_send, l10n.t(u"sheets.emailChangeError"),
+        // A refusal most often means a mistyped current password.
+        QCoro::Task<> sending = send(m_send, m_password, l10n.t(u"sheets.emailChangeError"),
                                      [&profile, password, newEmail] { return profile.changeEmail(password, newEmail); });
         co_await sending;
     }

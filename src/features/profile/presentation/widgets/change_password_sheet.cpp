@@ -64,7 +64,8 @@ private:
         ProfileController &profile = m_scope.read(profileControllerProvider);
         const QString current = m_current->text();
         const QString chosen = m_new->text();
-        QCoro::Task<> sending = send(m_change, AppLocalizations::of().t(u"sheets.passwordChangeError"),
+        // A refusal most often means a mistyped current password.
+        QCoro::Task<> sending = send(m_change, m_current, AppLocalizations::of().t(u"sheets.passwordChangeError"),
                                      [&profile, current, chosen] { return profile.changePassword(current, chosen); });
         co_await sending;
     }

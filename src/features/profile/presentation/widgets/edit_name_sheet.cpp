@@ -51,7 +51,7 @@ private:
             co_return;
         ProfileController &profile = m_scope.read(profileControllerProvider);
         const QString name = m_name->text().trimmed();
-        QCoro::Task<> sending = send(m_save, AppLocalizations::of().t(u"sheets.nameSaveError"),
+        QCoro::Task<> sending = send(m_save, m_name, AppLocalizations::of().t(u"sheets.nameSaveError"),
                                      [&profile, name] { return profile.changeName(name); });
         co_await sending;
     }

@@ -3,6 +3,7 @@
 #include "core/localization/app_localizations.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/easing_curves.h"
+#include "core/ui/elided_label.h"
 #include "features/profile/presentation/widgets/animated_avatar.h"
 #include "features/profile/presentation/widgets/header_shimmer.h"
 #include "features/profile/presentation/widgets/visible_animations.h"
@@ -27,37 +28,24 @@ constexpr int entranceMilliseconds = 550;
 constexpr qreal entranceDrop = 16.0;
 
 // One line of the card's text in white at an opacity, cut off with an ellipsis where it does
-// not fit. Screen readers get the whole text.
-class HeaderText : public QLabel
+// not fit.
+class HeaderText : public ElidedLabel
 {
 public:
     HeaderText(const QString &objectName, int pixelSize, QFont::Weight weight, qreal opacity, QWidget *parent)
-        : QLabel(parent)
-        , m_color(Qt::white)
+        : ElidedLabel(parent)
     {
         setObjectName(objectName);
-        setTextFormat(Qt::PlainText);
         QFont font(TextStyles::bodyFamily());
         font.setPixelSize(pixelSize);
         font.setWeight(weight);
         setFont(font);
-        m_color.setAlphaF(float(opacity));
+        QColor white(Qt::white);
+        white.setAlphaF(float(opacity));
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, white);
+        setPalette(palette);
     }
-
-    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(m_color);
-        const QRect area = contentsRect();
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-    }
-
-private:
-    QColor m_color;
 };
 
 // Draws the card faded and moved down while it comes in.
@@ -121,6 +109,9 @@ ProfileHeader::ProfileHeader(AppScope &scope, QWidget *parent)
     m_shimmer->raise();
 
     auto *effect = new EntranceEffect(this);
+    // Only a running entrance is drawn: one that waits for the window to be seen, or is paused,
+    // leaves the card in place, so the header is there whenever its window is.
+    effect->setEnabled(false);
     setGraphicsEffect(effect);
     m_entrance.setObjectName(QStringLiteral("entrance"));
     m_entrance.setDuration(entranceMilliseconds);
@@ -128,8 +119,8 @@ ProfileHeader::ProfileHeader(AppScope &scope, QWidget *parent)
     m_entrance.setEndValue(1.0);
     connect(&m_entrance, &QVariantAnimation::valueChanged, effect,
             [effect](const QVariant &value) { effect->setProgress(entranceCurve().valueForProgress(value.toReal())); });
-    // Drawing through the effect costs on every frame; in place it is not needed.
-    connect(&m_entrance, &QVariantAnimation::finished, effect, [effect] { effect->setEnabled(false); });
+    connect(&m_entrance, &QAbstractAnimation::stateChanged, effect,
+            [effect](QAbstractAnimation::State state) { effect->setEnabled(state == QAbstractAnimation::Running); });
     new VisibleAnimations(this, {&m_entrance});
 
     retranslate();

@@ -15,8 +15,9 @@ class QLabel;
 
 // The first item of the profile screen: a dark card with the user's avatar (pressing it picks
 // a new picture), name, e-mail address and year of registration. The card fades and rises
-// into place once, when it is first shown; a light band sweeps across it and the avatar
-// pulses for as long as it can be seen. Its colours are the same in every theme.
+// into place once, when it is first seen; until then, and while the entrance is paused, it
+// stands in place. A light band sweeps across it and the avatar pulses for as long as it can
+// be seen. Its colours are the same in every theme.
 class ProfileHeader : public TranslatedWidget
 {
     Q_OBJECT

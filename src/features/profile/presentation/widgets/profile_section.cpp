@@ -1,6 +1,7 @@
 #include "features/profile/presentation/widgets/profile_section.h"
 
 #include "core/theme/current_theme.h"
+#include "core/theme/text_styles.h"
 #include "core/theme/theme_properties.h"
 #include "core/ui/icon_view.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int cardRadius = 16;
 constexpr int iconSize = 20;
+constexpr int titlePixelSize = 17;
+constexpr int subtitlePixelSize = 13;
 
 // A row with a tap action is a button to screen readers, one without a plain group whose
 // trailing view does the talking.
@@ -70,7 +73,8 @@ ProfileSection::ProfileSection(const QString &name, Icon icon, QWidget *action, 
     header->setSpacing(10);
     header->addWidget(new IconView(Icons::icon(icon, &AppPalette::primary), iconSize, this));
     m_title->setObjectName(QStringLiteral("sectionTitle"));
-    ThemeProperties::setTextStyle(m_title, TextStyle::TitleLarge);
+    // The large title style at a smaller size, as the label's own font: no style sheet rule sets one.
+    m_title->setFont(TextStyles::font(TextStyle::TitleLarge, titlePixelSize, *m_title));
     header->addWidget(m_title, 1);
     if (action)
         header->addWidget(action);
@@ -129,7 +133,7 @@ ProfileActionTile::ProfileActionTile(const QString &name, Icon icon, Look look, 
     if (look == Look::Destructive)
         ThemeProperties::setThemeRole(m_title, "danger");
     ThemeProperties::setThemeRole(m_subtitle, "muted");
-    ThemeProperties::setTextStyle(m_subtitle, TextStyle::BodySmall);
+    m_subtitle->setFont(TextStyles::font(TextStyle::BodySmall, subtitlePixelSize, *m_subtitle));
     m_subtitle->hide();
     m_chevron->hide();
 

@@ -5,6 +5,7 @@
 #include "core/ui/form_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/secret_clipboard.h"
+#include "core/ui/selectable_text.h"
 #include "core/ui/transient_message_host.h"
 
 #include <QFontDatabase>
@@ -29,18 +30,16 @@ QLabel *caption(const QString &text)
     return label;
 }
 
-QLabel *secretLabel(const QString &secret, const QString &accessibleName)
+// The key is the text a screen reader reads; the caption names it.
+SelectableText *keyText(const QString &secret, const QString &caption)
 {
-    auto *label = new QLabel(secret);
-    label->setObjectName(QStringLiteral("twoFactorSecret"));
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setWordWrap(true);
-    label->setAccessibleName(accessibleName);
+    auto *key = new SelectableText(secret);
+    key->setObjectName(QStringLiteral("twoFactorSecret"));
+    key->setAccessibleName(caption);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setWeight(QFont::DemiBold);
-    label->setFont(mono);
-    return label;
+    key->setFont(mono);
+    return key;
 }
 
 } // namespace
@@ -71,16 +70,15 @@ SecretKeyRow::SecretKeyRow(SecretClipboard &clipboard, const QString &secret, co
     copyOnClick(copy, secret, texts.t(u"twoFactor.keyCopied"));
     copyOnClick(copyLink, setupLink, texts.t(u"twoFactor.linkCopied"));
 
-    // The caption above the key: a key of 32 characters fills the dialog's width on its own.
-    auto *key = new QHBoxLayout;
-    key->setSpacing(8);
-    key->addWidget(secretLabel(secret, manualKey), 1);
-    key->addWidget(copy);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(caption(manualKey));
+    row->addWidget(keyText(secret, manualKey), 1);
+    row->addWidget(copy);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(caption(manualKey));
-    column->addLayout(key);
+    column->addLayout(row);
     column->addWidget(copyLink, 0, Qt::AlignRight);
 }

@@ -5,9 +5,11 @@
 
 class SecretClipboard;
 
-// The two-factor secret, under its caption, for typing into an authenticator app by hand: selectable, in a
-// monospaced font, with a button that copies it and one that copies the whole otpauth:// setup
-// link, for an authenticator app on this computer. Both go on the clipboard as secrets.
+// The two-factor secret for typing into an authenticator app by hand, in one row: the caption,
+// the key (selectable, in a monospaced font, broken anywhere to fit) and a button that copies
+// it. Screen readers hear the key as text named by the caption. Under the row, a button copies
+// the whole otpauth:// setup link, for an authenticator app on this computer. Both go on the
+// clipboard as secrets.
 class SecretKeyRow : public QWidget
 {
     Q_OBJECT

@@ -3,10 +3,12 @@
 #include "core/localization/app_localizations.h"
 #include "core/network/api_exception.h"
 #include "core/theme/current_theme.h"
+#include "core/theme/text_styles.h"
 #include "core/theme/theme_properties.h"
 #include "core/ui/busy_icon_button.h"
 #include "core/ui/circular_progress.h"
 #include "core/ui/confirmation_dialog.h"
+#include "core/ui/elided_label.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/run_showing_failures.h"
@@ -77,13 +79,12 @@ public:
         row->setSpacing(14);
         row->addWidget(new IconView(Icons::icon(iconFor(session.platform())), 20, this));
 
-        auto *name = new QLabel(this);
+        auto *name = new ElidedLabel(this);
         name->setObjectName(QStringLiteral("sessionDevice"));
         QFont semiBold = name->font();
         semiBold.setWeight(QFont::DemiBold);
         name->setFont(semiBold);
-        name->setText(name->fontMetrics().elidedText(session.device(), Qt::ElideRight, 360));
-        name->setAccessibleName(session.device());
+        name->setText(session.device());
         auto *title = new QHBoxLayout;
         title->setSpacing(8);
         title->addWidget(name);
@@ -94,7 +95,7 @@ public:
         auto *details = new QLabel(session.ipAddress() + QStringLiteral(" • ") + lastSeen, this);
         details->setObjectName(QStringLiteral("sessionDetails"));
         ThemeProperties::setThemeRole(details, "muted");
-        ThemeProperties::setTextStyle(details, TextStyle::BodySmall);
+        details->setFont(TextStyles::font(TextStyle::BodySmall, 12.5, *details));
 
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);

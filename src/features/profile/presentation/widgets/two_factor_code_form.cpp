@@ -41,6 +41,7 @@ QCoro::Task<> TwoFactorCodeForm::submit()
 {
     const QString code = m_field->code();
     if (code.size() < CodeField::oneTimeCodeLength) {
+        m_field->setFocus();
         m_error->setMessage(AppLocalizations::of().t(u"twoFactor.codeRequired"));
         co_return;
     }
@@ -52,9 +53,15 @@ QCoro::Task<> TwoFactorCodeForm::submit()
             cancel->setEnabled(!isBusy);
     };
     const QPointer<TwoFactorCodeForm> self(this);
-    QCoro::Task<bool> submitting = submitWhileBusy(this, busy, m_error, m_fallback,
+    QCoro::Task<bool> submitting = submitWhileBusy(this, busy, m_error, m_field, m_fallback,
                                                    [operation = m_operation, code] { return operation(code); });
     const bool succeeded = co_await std::move(submitting);
-    if (succeeded && self)
+    if (!self)
+        co_return;
+    if (succeeded) {
         emit self->succeeded();
+    } else {
+        // The refused code stays, selected, so that the next one is typed over it.
+        self->m_field->selectAll();
+    }
 }

@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 constexpr int qrPadding = 12;
@@ -27,20 +29,39 @@ constexpr qreal qrCornerRadius = 12;
 constexpr int spinnerDiameter = 32;
 constexpr int spinnerSpace = 32;
 
+// The QR code of the setup link or, for a link too long for any code, in its place and size
+// what went wrong; the key below serves either way.
+QWidget *qrCodeOrFailure(const QString &setupLink)
+{
+    const AppLocalizations &texts = AppLocalizations::of();
+    auto code = std::make_unique<QrCodeView>();
+    code->setText(setupLink);
+    if (code->modules().size > 0) {
+        code->setObjectName(QStringLiteral("twoFactorQrCode"));
+        code->setAccessibleName(texts.t(u"twoFactor.qrCode"));
+        return code.release();
+    }
+    auto *failure = new QLabel(texts.t(u"twoFactor.qrCodeError"));
+    failure->setObjectName(QStringLiteral("twoFactorQrCodeError"));
+    failure->setTextFormat(Qt::PlainText);
+    failure->setWordWrap(true);
+    failure->setAlignment(Qt::AlignCenter);
+    failure->setFixedSize(QrCodeView::sideLength, QrCodeView::sideLength);
+    // The box is white in both themes, so its text is the light theme's.
+    failure->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(AppPalette::light().textPrimary.name()));
+    return failure;
+}
+
 // The QR code on white in both themes, as phone cameras read dark modules on a light ground.
 class QrBox : public QWidget
 {
 public:
-    QrBox(const QString &setupLink, const QString &accessibleName)
+    explicit QrBox(const QString &setupLink)
     {
         setObjectName(QStringLiteral("twoFactorQrBox"));
-        auto *code = new QrCodeView(this);
-        code->setObjectName(QStringLiteral("twoFactorQrCode"));
-        code->setAccessibleName(accessibleName);
-        code->setText(setupLink);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(qrPadding, qrPadding, qrPadding, qrPadding);
-        layout->addWidget(code);
+        layout->addWidget(qrCodeOrFailure(setupLink));
     }
 
 protected:
@@ -147,7 +168,7 @@ void TwoFactorSetupContent::showForm(const TwoFactorSetup &setup)
     column->setSpacing(0);
     column->addWidget(infoLabel(QStringLiteral("twoFactorSetupInfo"), texts.t(u"twoFactor.setupInfo")));
     column->addSpacing(16);
-    column->addWidget(new QrBox(setup.otpauthUri(), texts.t(u"twoFactor.qrCode")), 0, Qt::AlignHCenter);
+    column->addWidget(new QrBox(setup.otpauthUri()), 0, Qt::AlignHCenter);
     column->addSpacing(12);
     column->addWidget(new SecretKeyRow(m_scope.read(secretClipboardProvider), setup.secret(), setup.otpauthUri()));
     column->addSpacing(20);

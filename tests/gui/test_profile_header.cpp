@@ -366,12 +366,13 @@ private slots:
         QFETCH(bool, entranceBegun);
         showHeader(user("Anna"), entranceBegun);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QAbstractAnimation *entrance = animation("entrance");
+        REQUIRE_CHILD(QAbstractAnimation, entrance, header, QStringLiteral("entrance"));
+        REQUIRE_CHILD(QAbstractAnimation, lightBand, header, QStringLiteral("lightBand"));
         if (entranceBegun) {
             QTRY_COMPARE(entrance->state(), QAbstractAnimation::Running);
             conceal(Concealment::ApplicationInactive, true);
             entrance->setCurrentTime(50);
-            animation("lightBand")->setCurrentTime(2100);
+            lightBand->setCurrentTime(2100);
         } else {
             conceal(Concealment::ApplicationInactive, true);
             header->show();

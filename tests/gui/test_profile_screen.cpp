@@ -112,10 +112,12 @@ private:
     // The name sheet, opened with the keyboard, with more typed after the name.
     QLineEdit *openNameSheetAndType()
     {
-        QWidget *row = find("nameRow");
+        QWidget *row = requireChild(screen.get(), QStringLiteral("nameRow"));
+        if (!row)
+            return nullptr;
         row->setFocus();
         QTest::keyClick(row, Qt::Key_Space);
-        auto *field = find<QLineEdit>("nameFieldInput");
+        auto *field = requireChild<QLineEdit>(screen.get(), QStringLiteral("nameFieldInput"), Among::Shown);
         if (field)
             QTest::keyClicks(field, QStringLiteral(" Kata"));
         return field;
@@ -128,10 +130,13 @@ private:
                    Reply::json(200, QJsonObject{{"secret", "JBSWY3DPEHPK3PXP"},
                                                 {"otpauth_uri", "otpauth://totp/Obralin:anna%40example.hu?secret=JBSWY3DPEHPK3PXP"}}));
         server->on("POST", "/auth/2fa/enable", Reply::json(200, QJsonObject{{"recovery_codes", QJsonArray{"k3v9-x2qa-m7pd-4hzt"}}}));
-        QTest::mouseClick(find("twoFactorSwitch"), Qt::LeftButton);
+        REQUIRE_CHILD(QWidget, twoFactorSwitch, screen.get(), QStringLiteral("twoFactorSwitch"));
+        QTest::mouseClick(twoFactorSwitch, Qt::LeftButton);
         QTRY_VERIFY(shows("twoFactorSetupForm"));
-        QTest::keyClicks(find<QLineEdit>("twoFactorCodeField"), QStringLiteral("123456"));
-        QTest::mouseClick(find<QPushButton>("twoFactorEnableButton"), Qt::LeftButton);
+        REQUIRE_CHILD(QLineEdit, code, screen.get(), QStringLiteral("twoFactorCodeField"), Among::Shown);
+        QTest::keyClicks(code, QStringLiteral("123456"));
+        REQUIRE_CHILD(QPushButton, enable, screen.get(), QStringLiteral("twoFactorEnableButton"), Among::Shown);
+        QTest::mouseClick(enable, Qt::LeftButton);
         QTRY_VERIFY(shows("recoveryCodesView"));
     }
 
@@ -214,9 +219,10 @@ private slots:
         const qsizetype deviceLoads = server->requestCount("GET", "/auth/sessions");
         server->on("GET", "/auth/autologin", Reply::hang());
 
+        REQUIRE_CHILD(QToolButton, refreshButton, screen.get(), QStringLiteral("profileRefreshButton"));
         switch (way) {
         case Refresh::Button:
-            QTest::mouseClick(find<QToolButton>("profileRefreshButton"), Qt::LeftButton);
+            QTest::mouseClick(refreshButton, Qt::LeftButton);
             break;
         case Refresh::Pull:
             pullDown();
@@ -235,8 +241,8 @@ private slots:
     void theRefreshButtonTellsItsKey()
     {
         showLoaded();
-        auto *button = find<QToolButton>("profileRefreshButton");
-        QVERIFY(button && button->isVisible());
+        REQUIRE_CHILD(QToolButton, button, screen.get(), QStringLiteral("profileRefreshButton"));
+        QVERIFY(button->isVisible());
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
         QCOMPARE(accessible->role(), QAccessible::Button);
         for (const QString language : {"hu", "en"}) {
@@ -273,6 +279,8 @@ private slots:
         QString typed;
         if (modal == Modal::RecoveryCodes) {
             openRecoveryCodes();
+            if (QTest::currentTestFailed())
+                return;
         } else {
             field = openNameSheetAndType();
             QVERIFY(field);
@@ -280,7 +288,8 @@ private slots:
         }
         if (modal == Modal::NameSheetSending) {
             server->on("PATCH", "/users/me", Reply::hang());
-            QTest::mouseClick(find<QPushButton>("saveNameButton"), Qt::LeftButton);
+            REQUIRE_CHILD(QPushButton, save, screen.get(), QStringLiteral("saveNameButton"), Among::Shown);
+            QTest::mouseClick(save, Qt::LeftButton);
             QTRY_COMPARE(server->requestCount("PATCH", "/users/me"), 1);
         }
         server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
@@ -311,7 +320,8 @@ private slots:
 
         QTest::keyClick(field, Qt::Key_Escape);
         QTRY_VERIFY(shows("profileErrorState"));
-        QCOMPARE(find<QLabel>("profileErrorMessage")->text(), QStringLiteral("Karbantartás"));
+        REQUIRE_CHILD(QLabel, errorMessage, screen.get(), QStringLiteral("profileErrorMessage"), Among::Shown);
+        QCOMPARE(errorMessage->text(), QStringLiteral("Karbantartás"));
     }
 
     void appearanceChoicesWriteTheStore_data()
@@ -359,8 +369,8 @@ private slots:
     {
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
-        for (const char *name : {"themeChoice", "languageChoice"}) {
-            auto *choice = find<QComboBox>(name);
+        for (const QString name : {"themeChoice", "languageChoice"}) {
+            REQUIRE_CHILD(QComboBox, choice, screen.get(), name);
             // Without the focus ring, which a focused one shows all round.
             choice->clearFocus();
             QWidget *row = choice->parentWidget();
@@ -409,7 +419,7 @@ private slots:
         showSignedIn(Reply::json(200, anna));
         server->on("POST", "/auth/2fa/setup", Reply::hang());
         QTRY_VERIFY(shows("profileContent"));
-        auto *toggle = find<ToggleSwitch>("twoFactorSwitch");
+        REQUIRE_CHILD(ToggleSwitch, toggle, screen.get(), QStringLiteral("twoFactorSwitch"));
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(toggle);
         QVERIFY(accessible->actionInterface());
         QCOMPARE(accessible->actionInterface()->actionNames().first(), QAccessibleActionInterface::toggleAction());

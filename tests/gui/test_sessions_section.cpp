@@ -68,13 +68,29 @@ private:
     // How many widgets of that name are on show.
     qsizetype shown(const QString &name) const { return std::ranges::count_if(window->findChildren<QWidget *>(name), isShown); }
 
+    // The widgets of that name on show, in the window's order.
+    template<typename T>
+    QList<T *> shownNamed(const QString &name) const
+    {
+        QList<T *> found = window->findChildren<T *>(name);
+        found.removeIf([](const T *widget) { return !isShown(widget); });
+        return found;
+    }
+
+    // Whether the device's shown button can be pressed; none shown counts as not.
+    bool canRevoke(const QString &device) const
+    {
+        const QToolButton *button = revokeButtonOf(device);
+        return button && button->isEnabled();
+    }
+
     QString message() const { return TransientMessageHost::of(window.get())->currentMessage(); }
 
     // Laptop is this device; Phone and Tablet can be signed out.
     void showThreeDevices()
     {
         show(Reply::json(200, QJsonArray{session("s1", "Laptop", true), session("s2", "Phone", false), session("s3", "Tablet", false)}));
-        QTRY_COMPARE(visible("sessionTile").size(), 3);
+        QTRY_COMPARE(shown("sessionTile"), 3);
     }
 
     void answerListWith(const QStringList &devices)
@@ -91,7 +107,7 @@ private:
     QToolButton *revokeButtonOf(const QString &device) const
     {
         const QString name = AppLocalizations::of().t(u"sessions.revoke") + QStringLiteral(": ") + device;
-        for (QToolButton *button : visible<QToolButton>("revokeSessionButton")) {
+        for (QToolButton *button : shownNamed<QToolButton>(QStringLiteral("revokeSessionButton"))) {
             if (button->accessibleName() == name)
                 return button;
         }
@@ -171,9 +187,10 @@ private slots:
         const QString device = QStringLiteral("Kovács Ödön munkahelyi laptopja a harmadik emeleti tárgyalóban");
         show(Reply::json(200, QJsonArray{session("s1", "Laptop", true), session("s2", device, false)}));
         window->resize(1000, 600);
-        QTRY_COMPARE(visible("sessionTile").size(), 2);
-        auto *name = qobject_cast<ElidedLabel *>(visible("sessionDevice").last());
-        QVERIFY(name);
+        QTRY_COMPARE(shown("sessionTile"), 2);
+        const QList<ElidedLabel *> names = shownNamed<ElidedLabel>(QStringLiteral("sessionDevice"));
+        QCOMPARE(names.size(), 2);
+        ElidedLabel *name = names.last();
         QVERIFY(name->fontMetrics().horizontalAdvance(device) > 360);
         QTRY_COMPARE(name->shownText(), device);
 
@@ -246,8 +263,9 @@ private slots:
         waitForTheRequestsMadeSoFar();
         QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s2"), 1);
         QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s3"), 0);
-        QVERIFY(!revokeButtonOf("Phone")->isEnabled());
-        QVERIFY(revokeButtonOf("Tablet")->isEnabled());
+        QVERIFY(revokeButtonOf("Phone"));
+        QVERIFY(!canRevoke("Phone"));
+        QVERIFY(canRevoke("Tablet"));
     }
 
     // The list reloads between the two presses of a double click and moves the tablet's row up
@@ -264,7 +282,7 @@ private slots:
         answerListWith({"Tablet"});
 
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, where);
-        QTRY_COMPARE(visible("sessionTile").size(), 2);
+        QTRY_COMPARE(shown("sessionTile"), 2);
         QToolButton *tablet = revokeButtonOf("Tablet");
         QVERIFY(tablet);
         QTRY_COMPARE(window->childAt(where), tablet);
@@ -291,10 +309,10 @@ private slots:
         sessions().refresh();
         QTRY_VERIFY(!sessions().state().isLoading());
         QVERIFY(phone);
-        QCOMPARE(visible("sessionTile").size(), 3);
+        QCOMPARE(shown("sessionTile"), 3);
 
         QTest::mouseRelease(phone, Qt::LeftButton);
-        QTRY_COMPARE(visible("sessionTile").size(), 2);
+        QTRY_COMPARE(shown("sessionTile"), 2);
         QTRY_COMPARE(server->requestCount("DELETE", "/auth/sessions/s2"), 1);
         QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s3"), 0);
     }
@@ -304,12 +322,14 @@ private slots:
     {
         showThreeDevices();
         server->on("DELETE", "/auth/sessions/s2", Reply::json(404, QJsonObject{{"detail", "No such session."}}));
-        QTest::mouseClick(revokeButtonOf("Phone"), Qt::LeftButton);
+        QToolButton *phone = revokeButtonOf("Phone");
+        QVERIFY(phone);
+        QTest::mouseClick(phone, Qt::LeftButton);
         QTRY_COMPARE(message(), QStringLiteral("No such session."));
         QVERIFY(!sessions().state().isLoading());
         QCOMPARE(server->requestCount("GET", "/auth/sessions"), 1);
-        QCOMPARE(visible("sessionTile").size(), 3);
-        QTRY_VERIFY(revokeButtonOf("Phone")->isEnabled());
+        QCOMPARE(shown("sessionTile"), 3);
+        QTRY_VERIFY(canRevoke("Phone"));
     }
 
     void theListAfterASignOutHoldsTheOthers()
@@ -317,16 +337,18 @@ private slots:
         showThreeDevices();
         server->on("DELETE", "/auth/sessions/s2", Reply::json(204, QJsonValue()));
         answerListWith({"Tablet"});
-        QTest::mouseClick(revokeButtonOf("Phone"), Qt::LeftButton);
+        QToolButton *phone = revokeButtonOf("Phone");
+        QVERIFY(phone);
+        QTest::mouseClick(phone, Qt::LeftButton);
         QTRY_COMPARE(message(), AppLocalizations::of().format(u"sessions.revokeSuccessNamed", {{"device", "Phone"}}));
-        QTRY_COMPARE(visible("sessionTile").size(), 2);
+        QTRY_COMPARE(shown("sessionTile"), 2);
         QStringList devices;
-        for (QLabel *device : visible<QLabel>("sessionDevice"))
+        for (QLabel *device : shownNamed<QLabel>(QStringLiteral("sessionDevice")))
             devices.append(device->accessibleName());
         QCOMPARE(devices, (QStringList{"Laptop", "Tablet"}));
         QVERIFY(!revokeButtonOf("Phone"));
-        QVERIFY(revokeButtonOf("Tablet")->isEnabled());
-        QCOMPARE(visible("revokeOthersButton").size(), 1);
+        QVERIFY(canRevoke("Tablet"));
+        QCOMPARE(shown("revokeOthersButton"), 1);
     }
 
     void revokingOthersAsksFirst_data()

@@ -303,8 +303,9 @@ private slots:
         enterCode(typed);
 
         click(action);
-        QTRY_VERIFY(!error().isEmpty() && !find<LoadingButton>(action)->isBusy());
-        auto *field = find<QLineEdit>(QStringLiteral("twoFactorCodeField"));
+        REQUIRE_CHILD(LoadingButton, actionButton, window.get(), action, Among::Shown);
+        QTRY_VERIFY(!error().isEmpty() && !actionButton->isBusy());
+        REQUIRE_CHILD(QLineEdit, field, window.get(), QStringLiteral("twoFactorCodeField"), Among::Shown);
         QCOMPARE(QApplication::focusWidget(), field);
         QCOMPARE(field->selectedText(), selected);
         click(QStringLiteral("twoFactorCancelButton"));
@@ -459,9 +460,9 @@ private slots:
         QCoro::Task<std::optional<bool>> opened;
         openSetupForm(opened);
         settle();
-        const QWidget *caption = find(QStringLiteral("twoFactorManualKeyCaption"));
-        auto *key = find(QStringLiteral("twoFactorSecret"));
-        const QWidget *copy = find(QStringLiteral("copySecretButton"));
+        REQUIRE_CHILD(const QWidget, caption, window.get(), QStringLiteral("twoFactorManualKeyCaption"), Among::Shown);
+        REQUIRE_CHILD(QWidget, key, window.get(), QStringLiteral("twoFactorSecret"), Among::Shown);
+        REQUIRE_CHILD(const QWidget, copy, window.get(), QStringLiteral("copySecretButton"), Among::Shown);
         const auto span = [key](const QWidget *part) { return QRect(part->mapTo(key->window(), QPoint()), part->size()); };
         QVERIFY(span(caption).right() < span(key).left());
         QVERIFY(span(key).right() < span(copy).left());
@@ -497,12 +498,13 @@ private slots:
         server->on("POST", "/auth/2fa/setup", Reply::json(200, QJsonObject{{"secret", link.isEmpty() ? "" : secret}, {"otpauth_uri", link}}));
         QCoro::Task<std::optional<bool>> opened = open(Dialog::Setup);
         QTRY_VERIFY(shows(QStringLiteral("twoFactorSetupForm")));
-        auto *qr = find<QrCodeView>(QStringLiteral("twoFactorQrCode"));
-        auto *failure = find<QLabel>(QStringLiteral("twoFactorQrCodeError"));
+        auto *qr = childNamed<QrCodeView>(window.get(), QStringLiteral("twoFactorQrCode"), Among::Shown);
+        auto *failure = childNamed<QLabel>(window.get(), QStringLiteral("twoFactorQrCodeError"), Among::Shown);
         if (modules > 0) {
             QVERIFY(qr && !failure);
             QCOMPARE(qr->modules().size, modules);
-            QCOMPARE(find<SelectableText>(QStringLiteral("twoFactorSecret"))->text(), QString());
+            REQUIRE_CHILD(SelectableText, key, window.get(), QStringLiteral("twoFactorSecret"), Among::Shown);
+            QCOMPARE(key->text(), QString());
         } else {
             QVERIFY(failure && !qr);
             QCOMPARE(failure->text(), t(u"twoFactor.qrCodeError"));

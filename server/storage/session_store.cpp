@@ -62,9 +62,9 @@ std::optional<SessionRecord> SessionStore::find(const std::string &sessionId)
 std::vector<SessionRecord> SessionStore::listActive(std::int64_t userId, std::chrono::sys_seconds now)
 {
     return database_.transact([&](SqliteConnection &connection) {
-        auto row = connection.query(std::string(selectSession)
-                                        .append("user_id = ?1 AND expires_at > ?2 ORDER BY last_seen DESC, created_at DESC"),
-                                    userId, toUnixSeconds(now));
+        const std::string sql = std::string(selectSession)
+                                    .append("user_id = ?1 AND expires_at > ?2 ORDER BY last_seen DESC, created_at DESC");
+        auto row = connection.query(sql, userId, toUnixSeconds(now));
         std::vector<SessionRecord> sessions;
         while (row.step())
             sessions.push_back(readSession(row));

@@ -96,9 +96,8 @@ TEST_F(AccountNotices, ChangesToTheAccountAreToldToItsAddress)
           "Időpont: "}},
         {"password change", MailKind::PasswordChangeNotice, Language::English, Text::PasswordChangedSubject,
          [&] {
-             expectStatus(english.post("/auth/change-password",
-                                       {{"current_password", password}, {"new_password", "silver kettle morning"}}, token),
-                          200);
+             const nlohmann::json change{{"current_password", password}, {"new_password", "silver kettle morning"}};
+             expectStatus(english.post("/auth/change-password", change, token), 200);
          },
          {"Device: Test bench\n", "Platform: linux (Debian 12)\n", "IP address: 127.0.0.1\n", "Time: "}},
         {"password reset", MailKind::PasswordResetNotice, Language::English, Text::PasswordResetSubject,

@@ -47,11 +47,13 @@ TEST_F(MalformedInput, EveryMissingMemberIsListed)
 TEST_F(MalformedInput, NamesWithControlCharactersAreRefused)
 {
     const std::string token = createSignedInAccount("named@obralin.hu");
-    for (const std::string &name : {std::string("Anna\0Kiss", 9), std::string("Anna\r\nKiss"),
-                                   std::string("\x1b[31mAnna"), std::string("Anna\x7f"), std::string("Anna\xC2\x85" "Kiss")}) {
+    const nlohmann::json refusal = nlohmann::json::array({{{"loc", {"body", "full_name"}},
+                                                           {"msg", "A név nem tartalmazhat vezérlőkaraktereket"},
+                                                           {"type", "value_error"}}});
+    const std::string names[] = {std::string("Anna\0Kiss", 9), "Anna\r\nKiss", "\x1b[31mAnna", "Anna\x7f",
+                                 "Anna\xC2\x85" "Kiss"};
+    for (const std::string &name : names) {
         SCOPED_TRACE(nlohmann::json(name).dump());
-        const nlohmann::json refusal = nlohmann::json::array(
-            {{{"loc", {"body", "full_name"}}, {"msg", "A név nem tartalmazhat vezérlőkaraktereket"}, {"type", "value_error"}}});
         EXPECT_EQ(client.patch("/users/me", {{"full_name", name}}, token).json.at("detail"), refusal);
         const Reply registered = client.post(
             "/auth/register", {{"email", "other@obralin.hu"}, {"full_name", name}, {"password", password}});

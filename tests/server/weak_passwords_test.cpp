@@ -78,9 +78,8 @@ TEST_F(WeakPasswords, RegistrationRefusesThemWithTheEstimatorsHint)
     expectRefusal(english.post("/auth/register",
                                {{"email", "weak@obralin.hu"}, {"full_name", "Teszt Elek"}, {"password", "password1"}}),
                   "password", Text::HintCommonWords);
-    expectRefusal(english.post("/auth/register",
-                               {{"email", "kiss.anna@obralin.hu"}, {"full_name", "Kiss Anna"}, {"password", "kissanna"}}),
-                  "password", Text::HintPersonalWords);
+    const nlohmann::json ownName{{"email", "kiss.anna@obralin.hu"}, {"full_name", "Kiss Anna"}, {"password", "kissanna"}};
+    expectRefusal(english.post("/auth/register", ownName), "password", Text::HintPersonalWords);
     EXPECT_FALSE(service.newestOutboxLink("weak@obralin.hu", LocalAccountService::MailKind::ConfirmEmail))
         << "no account was made";
 }
@@ -110,7 +109,8 @@ TEST_F(WeakPasswords, TheResetFormRefusesThemAndItsLinkStillWorks)
         << refused.body;
     EXPECT_NE(refused.body.find("<form method=\"post\""), std::string::npos) << "the form again, to try another";
 
-    const Reply hungarian = ServiceClient(service, {{"Accept-Language", "hu"}}).submitForm(link, {{"password", "1234567"}});
+    const ServiceClient hungarianBrowser(service, {{"Accept-Language", "hu"}});
+    const Reply hungarian = hungarianBrowser.submitForm(link, {{"password", "1234567"}});
     EXPECT_EQ(hungarian.status, 422);
     EXPECT_NE(hungarian.body.find(server::wording(Text::PasswordTooShort, Language::Hungarian)), std::string::npos)
         << hungarian.body;

@@ -91,8 +91,8 @@ std::string decodedHeader(const std::string &value)
     while (words >> word) {
         if (!word.starts_with(prefix) || !word.ends_with(suffix))
             throw std::runtime_error("not an encoded word: " + word);
-        const auto bytes =
-            server::base64Decode(std::string_view(word).substr(prefix.size(), word.size() - prefix.size() - suffix.size()));
+        const std::string_view encoded = std::string_view(word).substr(prefix.size());
+        const auto bytes = server::base64Decode(encoded.substr(0, encoded.size() - suffix.size()));
         if (!bytes)
             throw std::runtime_error("not base64: " + word);
         decoded.append(bytes->begin(), bytes->end());

@@ -63,6 +63,7 @@ AccountServer::AccountServer(const ServerOptions &options, const Clock &clock)
     , database_(options.dataDirectory / "obralin.sqlite3")
     , users_(database_)
     , sessions_(database_)
+    , knownDevices_(database_)
     , linkTokens_(database_)
     , secretBox_(loadOrCreateKeyFile(options.dataDirectory / "encryption_key"))
     , tokens_(jwtSecret(options))
@@ -73,12 +74,12 @@ AccountServer::AccountServer(const ServerOptions &options, const Clock &clock)
     , outbox_(options.effectiveOutboxDirectory(), clock)
     , mailer_(linkTokens_, outbox_, clock, baseUrl_)
     , authenticator_(tokens_, sessions_, users_, clock)
-    , authRoutes_({users_, sessions_, hasher_, tokens_, passwordGuesses_, twoFactorCodes_, resetRequests_, mailer_,
+    , authRoutes_({users_, sessions_, knownDevices_, hasher_, tokens_, passwordGuesses_, twoFactorCodes_, resetRequests_, mailer_,
                    authenticator_, clock, options.tokenLifetime})
     , profileRoutes_(users_, sessions_, hasher_, passwordGuesses_, mailer_, authenticator_)
     , twoFactorRoutes_(users_, hasher_, secretBox_, twoFactorCodes_, authenticator_)
     , sessionRoutes_(sessions_, authenticator_, clock)
-    , linkRoutes_(linkTokens_, users_, sessions_, hasher_, clock)
+    , linkRoutes_(linkTokens_, users_, sessions_, hasher_, mailer_, clock)
 {
     installErrorReplies(*http_);
     authRoutes_.registerOn(*http_);

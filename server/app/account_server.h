@@ -15,6 +15,7 @@
 #include "mail/account_mailer.h"
 #include "mail/outbox.h"
 #include "storage/database.h"
+#include "storage/known_device_store.h"
 #include "storage/link_token_store.h"
 #include "storage/session_store.h"
 #include "storage/user_store.h"
@@ -49,6 +50,7 @@ private:
     Database database_;
     UserStore users_;
     SessionStore sessions_;
+    KnownDeviceStore knownDevices_;
     LinkTokenStore linkTokens_;
     PasswordHasher hasher_;
     SecretBox secretBox_;

@@ -5,13 +5,22 @@
 #include <array>
 
 namespace obralin::server {
+namespace {
+
+// inet_pton reads a C string: the check must see the whole text, not the part before a NUL.
+bool parses(int family, const std::string &text, void *address)
+{
+    return text.find('\0') == std::string::npos && inet_pton(family, text.c_str(), address) == 1;
+}
+
+} // namespace
 
 bool isSpecificIpAddress(const std::string &text)
 {
     std::array<unsigned char, sizeof(in6_addr)> address{};
-    if (inet_pton(AF_INET, text.c_str(), address.data()) == 1)
+    if (parses(AF_INET, text, address.data()))
         return text != "0.0.0.0";
-    if (inet_pton(AF_INET6, text.c_str(), address.data()) == 1)
+    if (parses(AF_INET6, text, address.data()))
         return address != std::array<unsigned char, sizeof(in6_addr)>{};
     return false;
 }
@@ -19,10 +28,10 @@ bool isSpecificIpAddress(const std::string &text)
 bool isLoopback(const std::string &host)
 {
     in_addr ipv4{};
-    if (inet_pton(AF_INET, host.c_str(), &ipv4) == 1)
+    if (parses(AF_INET, host, &ipv4))
         return (ntohl(ipv4.s_addr) >> 24) == 127;
     in6_addr ipv6{};
-    if (inet_pton(AF_INET6, host.c_str(), &ipv6) == 1)
+    if (parses(AF_INET6, host, &ipv6))
         return IN6_IS_ADDR_LOOPBACK(&ipv6);
     return host == "localhost";
 }

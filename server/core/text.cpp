@@ -65,6 +65,19 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
+bool containsControlCharacter(std::string_view utf8)
+{
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
+        // U+0080 to U+009F, the C1 controls, are 0xC2 0x80 to 0xC2 0x9F.
+        if (byte == 0xC2 && at + 1 < utf8.size() && static_cast<unsigned char>(utf8[at + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
 std::string headerText(std::string_view value)
 {
     if (isValidUtf8(value))

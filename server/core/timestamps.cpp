@@ -34,6 +34,11 @@ std::string toIso8601Utc(std::chrono::system_clock::time_point time)
     return formatUtc(time, "%Y-%m-%dT%H:%M:%SZ");
 }
 
+std::string toReadableUtc(std::chrono::system_clock::time_point time)
+{
+    return formatUtc(time, "%Y-%m-%d %H:%M:%S UTC");
+}
+
 std::string toMailDate(std::chrono::system_clock::time_point time)
 {
     // strftime's %a and %b follow the C locale, which the service never changes: English names.

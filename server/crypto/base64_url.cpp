@@ -5,11 +5,10 @@
 namespace obralin::server {
 namespace {
 
-constexpr int variant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
+constexpr int urlVariant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
+constexpr int mimeVariant = sodium_base64_VARIANT_ORIGINAL;
 
-} // namespace
-
-std::string base64UrlEncode(std::span<const unsigned char> bytes)
+std::string encode(std::span<const unsigned char> bytes, int variant)
 {
     std::string text(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
     sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), variant);
@@ -17,7 +16,7 @@ std::string base64UrlEncode(std::span<const unsigned char> bytes)
     return text;
 }
 
-std::optional<Bytes> base64UrlDecode(std::string_view text)
+std::optional<Bytes> decode(std::string_view text, int variant)
 {
     Bytes bytes(text.size() * 3 / 4 + 1);
     std::size_t length = 0;
@@ -27,6 +26,28 @@ std::optional<Bytes> base64UrlDecode(std::string_view text)
         return std::nullopt;
     bytes.resize(length);
     return bytes;
+}
+
+} // namespace
+
+std::string base64UrlEncode(std::span<const unsigned char> bytes)
+{
+    return encode(bytes, urlVariant);
+}
+
+std::optional<Bytes> base64UrlDecode(std::string_view text)
+{
+    return decode(text, urlVariant);
+}
+
+std::string base64Encode(std::span<const unsigned char> bytes)
+{
+    return encode(bytes, mimeVariant);
+}
+
+std::optional<Bytes> base64Decode(std::string_view text)
+{
+    return decode(text, mimeVariant);
 }
 
 } // namespace obralin::server

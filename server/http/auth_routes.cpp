@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "crypto/base32.h"
 #include "crypto/primitives.h"
+#include "http/accept_language.h"
 #include "http/api_error.h"
 #include "http/attempt_gate.h"
 #include "http/replies.h"
@@ -28,9 +29,8 @@ DeviceDescription describeDevice(const RequestFields &fields, const httplib::Req
 {
     DeviceDescription device = fields.deviceData("device_data");
     const auto fillFromHeader = [&](std::optional<std::string> &field, const char *header) {
-        const std::string value = trimmed(headerText(request.get_header_value(header)));
-        if (!field && !value.empty() && value != "unknown")
-            field = value;
+        if (!field)
+            field = deviceDetail(headerText(request.get_header_value(header)));
     };
     fillFromHeader(device.model, "X-Device-Model");
     fillFromHeader(device.platform, "X-Device-Platform");
@@ -68,7 +68,7 @@ void AuthRoutes::registerAccount(const httplib::Request &request, httplib::Respo
     RequestFields fields(request.body);
     const std::string email = fields.email("email");
     const std::string fullName = fields.displayName("full_name");
-    const std::string password = fields.newPassword("password");
+    const std::string password = fields.newPassword("password", {email, fullName});
     fields.finish();
 
     const auto user = deps_.users.create(email, fullName, deps_.hasher.hash(password),
@@ -112,6 +112,8 @@ void AuthRoutes::login(const httplib::Request &request, httplib::Response &respo
                                 clientAddress(fields, request), now,      now,
                                 now + deps_.tokenLifetime};
     deps_.sessions.add(session);
+    if (deps_.knownDevices.record(user->id, session.device.deviceId, now) == KnownDeviceStore::Sighting::New)
+        deps_.mailer.sendNewDeviceAlert(*user, RequestOrigin::of(session), preferredLanguage(request));
     replySecretJson(response, 200,
               {{"access_token", deps_.tokens.issue({user->id, session.id, now, session.expiresAt})},
                {"token_type", "bearer"}});

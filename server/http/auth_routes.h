@@ -5,17 +5,20 @@
 #include "crypto/password_hasher.h"
 #include "http/two_factor_codes.h"
 #include "mail/account_mailer.h"
+#include "storage/known_device_store.h"
 
 #include <httplib.h>
 
 namespace obralin::server {
 
-// Registration, sign-in, the password-reset request and the current user.
+// Registration, sign-in (with an alert to the account when a device it does not know signs in),
+// the password-reset request and the current user.
 class AuthRoutes {
 public:
     struct Dependencies {
         UserStore &users;
         SessionStore &sessions;
+        KnownDeviceStore &knownDevices;
         const PasswordHasher &hasher;
         const JwtCodec &tokens;
         // Wrong passwords count together wherever the password is asked for.

@@ -1,14 +1,16 @@
 #include "http/link_routes.h"
 
+#include "auth/password_policy.h"
+#include "core/ip_address.h"
 #include "core/text.h"
 #include "crypto/primitives.h"
+#include "http/accept_language.h"
 #include "http/replies.h"
+#include "http/request_fields.h"
 #include "http/route_handler.h"
 
 namespace obralin::server {
 namespace {
-
-constexpr std::size_t minimumPasswordLength = 8;
 
 std::string tokenHash(const httplib::Request &request)
 {
@@ -33,14 +35,21 @@ void replyResetForm(httplib::Response &response, int status, const httplib::Requ
     replyPage(response, status, "Choose a new password", body);
 }
 
+// A browser follows the links: it names itself in its User-Agent.
+RequestOrigin browserOrigin(const httplib::Request &request)
+{
+    return {deviceDetail(headerText(request.get_header_value("User-Agent"))), std::nullopt, peerAddress(request)};
+}
+
 } // namespace
 
 LinkRoutes::LinkRoutes(LinkTokenStore &tokens, UserStore &users, SessionStore &sessions,
-                       const PasswordHasher &hasher, const Clock &clock)
+                       const PasswordHasher &hasher, AccountMailer &mailer, const Clock &clock)
     : tokens_(tokens)
     , users_(users)
     , sessions_(sessions)
     , hasher_(hasher)
+    , mailer_(mailer)
     , clock_(clock)
 {
 }
@@ -83,19 +92,23 @@ void LinkRoutes::showResetForm(const httplib::Request &request, httplib::Respons
 
 void LinkRoutes::resetPassword(const httplib::Request &request, httplib::Response &response)
 {
-    const std::string password = request.get_param_value("password");
-    if (utf16Length(password) < minimumPasswordLength) {
-        if (!tokens_.find(LinkKind::ResetPassword, tokenHash(request),
-                          std::chrono::floor<std::chrono::seconds>(clock_.now())))
-            return replyDeadLink(response);
-        return replyResetForm(response, 422, request, "The password must be at least 8 characters long.");
-    }
-    const auto grant = consume(LinkKind::ResetPassword, request);
-    if (!grant)
+    // Only a password that is taken uses the link up: a refused one can be followed by another.
+    const auto grant = tokens_.find(LinkKind::ResetPassword, tokenHash(request),
+                                    std::chrono::floor<std::chrono::seconds>(clock_.now()));
+    const auto user = grant ? users_.findById(grant->userId) : std::nullopt;
+    if (!user)
         return replyDeadLink(response);
-    users_.setPasswordHash(grant->userId, hasher_.hash(password));
+    const std::string password = request.get_param_value("password");
+    const Language language = preferredLanguage(request);
+    if (const auto refusal = refusalOf(password, {user->email, user->fullName}))
+        return replyResetForm(response, 422, request, wording(refusal->reason, refusal->hint, language));
+    if (!consume(LinkKind::ResetPassword, request))
+        return replyDeadLink(response);
+
+    users_.setPasswordHash(user->id, hasher_.hash(password));
     // A reset is for a password that is lost, or known to someone else: every session ends.
-    sessions_.revokeAll(grant->userId);
+    sessions_.revokeAll(user->id);
+    mailer_.sendPasswordResetNotice(*user, browserOrigin(request), language);
     replyPage(response, 200, "Password changed", "<p>You can sign in to Obralin with your new password now.</p>");
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "crypto/password_hasher.h"
+#include "mail/account_mailer.h"
 #include "storage/link_token_store.h"
 #include "storage/session_store.h"
 #include "storage/user_store.h"
@@ -14,7 +15,7 @@ namespace obralin::server {
 class LinkRoutes {
 public:
     LinkRoutes(LinkTokenStore &tokens, UserStore &users, SessionStore &sessions, const PasswordHasher &hasher,
-               const Clock &clock);
+               AccountMailer &mailer, const Clock &clock);
 
     void registerOn(httplib::Server &server);
 
@@ -30,6 +31,7 @@ private:
     UserStore &users_;
     SessionStore &sessions_;
     const PasswordHasher &hasher_;
+    AccountMailer &mailer_;
     const Clock &clock_;
 };
 

@@ -1,5 +1,7 @@
 #include "http/profile_routes.h"
 
+#include "core/ip_address.h"
+#include "http/accept_language.h"
 #include "http/api_error.h"
 #include "http/attempt_gate.h"
 #include "http/replies.h"
@@ -44,19 +46,21 @@ void ProfileRoutes::changePassword(const httplib::Request &request, httplib::Res
     const AuthenticatedSession caller = authenticator_.require(request);
     RequestFields fields(request.body);
     const std::string currentPassword = fields.text("current_password");
-    const std::string newPassword = fields.newPassword("new_password");
+    const std::string newPassword = fields.newPassword("new_password", {caller.user.email, caller.user.fullName});
     fields.finish();
 
     requireCurrentPassword(request, caller.user, currentPassword);
     users_.setPasswordHash(caller.user.id, hasher_.hash(newPassword));
     // Whoever else knew the old password is signed out; the device that changed it stays.
     sessions_.revokeAllExcept(caller.sessionId, caller.user.id);
+    mailer_.sendPasswordChangeNotice(caller.user, originOf(caller, request), preferredLanguage(request));
     replyJson(response, 200, {{"message", "Password changed."}});
 }
 
 void ProfileRoutes::changeEmail(const httplib::Request &request, httplib::Response &response)
 {
-    const UserRecord user = authenticator_.require(request).user;
+    const AuthenticatedSession caller = authenticator_.require(request);
+    const UserRecord &user = caller.user;
     RequestFields fields(request.body);
     const std::string newEmail = fields.email("new_email");
     const std::string currentPassword = fields.text("current_password");
@@ -69,7 +73,16 @@ void ProfileRoutes::changeEmail(const httplib::Request &request, httplib::Respon
         throw ApiError(409, Text::EmailTaken);
     // The address changes only when the link in the message to the new address is followed.
     mailer_.sendEmailChangeConfirmation(user, newEmail);
+    mailer_.sendEmailChangeNotice(user, newEmail, originOf(caller, request), preferredLanguage(request));
     replyJson(response, 202, {{"message", "We have sent a confirmation link to the new address."}});
+}
+
+RequestOrigin ProfileRoutes::originOf(const AuthenticatedSession &caller, const httplib::Request &request)
+{
+    if (const auto session = sessions_.find(caller.sessionId))
+        return RequestOrigin::of(*session);
+    // Signed out in the meantime: the request is all there is to go by.
+    return {std::nullopt, std::nullopt, peerAddress(request)};
 }
 
 void ProfileRoutes::requireCurrentPassword(const httplib::Request &request, const UserRecord &user,

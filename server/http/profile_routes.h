@@ -9,7 +9,8 @@
 
 namespace obralin::server {
 
-// The signed-in user's name, password and e-mail address.
+// The signed-in user's name, password and e-mail address. A new password or address is told to
+// the account's address, too.
 class ProfileRoutes {
 public:
     ProfileRoutes(UserStore &users, SessionStore &sessions, const PasswordHasher &hasher,
@@ -21,6 +22,8 @@ private:
     void rename(const httplib::Request &request, httplib::Response &response);
     void changePassword(const httplib::Request &request, httplib::Response &response);
     void changeEmail(const httplib::Request &request, httplib::Response &response);
+    // The device and address the caller signed in with.
+    RequestOrigin originOf(const AuthenticatedSession &caller, const httplib::Request &request);
     // A wrong current password is 400: 401 would tell the client that its token is no good.
     void requireCurrentPassword(const httplib::Request &request, const UserRecord &user,
                                 const std::string &password);

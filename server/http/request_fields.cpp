@@ -1,5 +1,6 @@
 #include "http/request_fields.h"
 
+#include "auth/password_policy.h"
 #include "core/text.h"
 #include "http/email_address.h"
 #include "http/validation_error.h"
@@ -7,7 +8,6 @@
 namespace obralin::server {
 namespace {
 
-constexpr std::size_t minimumPasswordLength = 8;
 constexpr std::size_t maximumNameLength = 100;
 
 ValidationError bodyRefused(Text message, std::string type)
@@ -15,16 +15,12 @@ ValidationError bodyRefused(Text message, std::string type)
     return ValidationError({{nlohmann::json::array({"body"}), message, std::move(type)}});
 }
 
-std::optional<std::string> meaningfulText(const nlohmann::json &object, const char *key)
+std::optional<std::string> deviceMember(const nlohmann::json &object, const char *key)
 {
     const auto value = object.find(key);
     if (value == object.end() || !value->is_string())
         return std::nullopt;
-    const std::string text = trimmed(value->get_ref<const std::string &>());
-    // The client sends "unknown" for whatever it could not find out.
-    if (text.empty() || text == "unknown")
-        return std::nullopt;
-    return text;
+    return deviceDetail(value->get_ref<const std::string &>());
 }
 
 } // namespace
@@ -55,14 +51,15 @@ std::string RequestFields::email(std::string_view name)
     return address;
 }
 
-std::string RequestFields::newPassword(std::string_view name)
+std::string RequestFields::newPassword(std::string_view name, std::initializer_list<std::string_view> personalInputs)
 {
     const nlohmann::json *value = member(name);
     if (value == nullptr)
         return {};
     std::string password = value->get<std::string>();
-    if (utf16Length(password) < minimumPasswordLength)
-        reject(name, Text::PasswordTooShort, "string_too_short");
+    if (const auto refusal = refusalOf(password, personalInputs))
+        reject(name, refusal->reason, refusal->reason == Text::PasswordTooShort ? "string_too_short" : "value_error",
+               refusal->hint);
     return password;
 }
 
@@ -76,6 +73,8 @@ std::string RequestFields::displayName(std::string_view name)
         reject(name, Text::NameEmpty, "string_too_short");
     else if (utf16Length(displayName) > maximumNameLength)
         reject(name, Text::NameTooLong, "string_too_long");
+    else if (containsControlCharacter(displayName))
+        reject(name, Text::NameHasControlCharacters, "value_error");
     return displayName;
 }
 
@@ -95,9 +94,8 @@ DeviceDescription RequestFields::deviceData(std::string_view name) const
     const auto device = body_.find(name);
     if (device == body_.end() || !device->is_object())
         return {};
-    return {meaningfulText(*device, "model"), meaningfulText(*device, "platform"),
-            meaningfulText(*device, "os_version"), meaningfulText(*device, "app_version"),
-            meaningfulText(*device, "device_id")};
+    return {deviceMember(*device, "model"), deviceMember(*device, "platform"), deviceMember(*device, "os_version"),
+            deviceMember(*device, "app_version"), deviceMember(*device, "device_id")};
 }
 
 std::optional<std::string> RequestFields::optionalText(std::string_view name) const
@@ -136,9 +134,17 @@ const nlohmann::json *RequestFields::member(std::string_view name)
     return &*value;
 }
 
-void RequestFields::reject(std::string_view name, Text message, std::string type)
+void RequestFields::reject(std::string_view name, Text message, std::string type, std::optional<Text> hint)
 {
-    issues_.push_back({{"body", name}, message, std::move(type)});
+    issues_.push_back({{"body", name}, message, std::move(type), hint});
+}
+
+std::optional<std::string> deviceDetail(std::string_view text)
+{
+    std::string detail = trimmed(text);
+    if (detail.empty() || detail == "unknown" || containsControlCharacter(detail))
+        return std::nullopt;
+    return detail;
 }
 
 } // namespace obralin::server

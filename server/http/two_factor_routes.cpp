@@ -39,6 +39,7 @@ void TwoFactorRoutes::registerOn(httplib::Server &server)
     server.Post("/auth/2fa/setup", routeHandler(*this, &TwoFactorRoutes::setup));
     server.Post("/auth/2fa/enable", routeHandler(*this, &TwoFactorRoutes::enable));
     server.Post("/auth/2fa/disable", routeHandler(*this, &TwoFactorRoutes::disable));
+    server.Post("/auth/2fa/recovery-codes", routeHandler(*this, &TwoFactorRoutes::renewRecoveryCodes));
 }
 
 void TwoFactorRoutes::setup(const httplib::Request &request, httplib::Response &response)
@@ -67,10 +68,7 @@ void TwoFactorRoutes::enable(const httplib::Request &request, httplib::Response 
     requireCode(request, user, *user.pendingTotpSecret, code, TwoFactorCodes::Accepted::OneTimeCodes);
 
     const std::vector<std::string> codes = recovery_codes::generate();
-    std::vector<std::string> hashes;
-    std::ranges::transform(codes, std::back_inserter(hashes),
-                           [&](const std::string &recoveryCode) { return hasher_.hash(recovery_codes::normalized(recoveryCode)); });
-    users_.enableTwoFactor(user.id, hashes);
+    users_.enableTwoFactor(user.id, hashesOf(codes));
     replySecretJson(response, 200, {{"recovery_codes", codes}});
 }
 
@@ -89,12 +87,38 @@ void TwoFactorRoutes::disable(const httplib::Request &request, httplib::Response
     replyJson(response, 200, {{"message", "Two-factor authentication is off."}});
 }
 
+void TwoFactorRoutes::renewRecoveryCodes(const httplib::Request &request, httplib::Response &response)
+{
+    const UserRecord user = authenticator_.require(request).user;
+    RequestFields fields(request.body);
+    const std::string code = fields.code("code");
+    fields.finish();
+
+    if (!user.twoFactorEnabled())
+        throw ApiError(400, Text::TwoFactorNotOn);
+    // Only the authenticator app: a recovery code would renew the very set it belongs to.
+    requireCode(request, user, *user.totpSecret, code, TwoFactorCodes::Accepted::OneTimeCodes);
+
+    const std::vector<std::string> codes = recovery_codes::generate();
+    users_.replaceRecoveryCodes(user.id, hashesOf(codes));
+    replySecretJson(response, 200, {{"recovery_codes", codes}});
+}
+
 void TwoFactorRoutes::requireCode(const httplib::Request &request, const UserRecord &user,
                                   const std::string &sealedSecret, const std::string &code,
                                   TwoFactorCodes::Accepted accepted)
 {
     if (!codes_.use(request, user, sealedSecret, code, accepted))
-        throw ApiError(400, Text::CodeInvalid);
+        throw ApiError::aboutMember("code", 400, Text::CodeInvalid);
+}
+
+std::vector<std::string> TwoFactorRoutes::hashesOf(const std::vector<std::string> &recoveryCodes) const
+{
+    std::vector<std::string> hashes;
+    std::ranges::transform(recoveryCodes, std::back_inserter(hashes), [&](const std::string &recoveryCode) {
+        return hasher_.hash(recovery_codes::normalized(recoveryCode));
+    });
+    return hashes;
 }
 
 } // namespace obralin::server

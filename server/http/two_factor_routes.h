@@ -7,10 +7,14 @@
 
 #include <httplib.h>
 
+#include <string>
+#include <vector>
+
 namespace obralin::server {
 
 // Two-factor authentication with an authenticator app: setup keeps a new secret pending until
-// enable proves the app has it; disable takes a current code or an unused recovery code.
+// enable proves the app has it; disable takes a current code or an unused recovery code; a
+// current code gets a new set of recovery codes.
 class TwoFactorRoutes {
 public:
     TwoFactorRoutes(UserStore &users, const PasswordHasher &hasher, const SecretBox &secretBox,
@@ -22,9 +26,12 @@ private:
     void setup(const httplib::Request &request, httplib::Response &response);
     void enable(const httplib::Request &request, httplib::Response &response);
     void disable(const httplib::Request &request, httplib::Response &response);
-    // Throws 400 unless TwoFactorCodes accepts `code`.
+    void renewRecoveryCodes(const httplib::Request &request, httplib::Response &response);
+    // Throws 400, with an error about the "code" member, unless TwoFactorCodes accepts `code`.
     void requireCode(const httplib::Request &request, const UserRecord &user, const std::string &sealedSecret,
                      const std::string &code, TwoFactorCodes::Accepted accepted);
+    // What is stored of recovery codes: salted slow hashes.
+    std::vector<std::string> hashesOf(const std::vector<std::string> &recoveryCodes) const;
 
     UserStore &users_;
     const PasswordHasher &hasher_;

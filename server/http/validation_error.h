@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ public:
         nlohmann::json location;
         Text message;
         std::string type;
+        // Said after the message: how to do better.
+        std::optional<Text> hint = std::nullopt;
     };
 
     explicit ValidationError(std::vector<Issue> issues);

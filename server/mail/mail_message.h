@@ -1,18 +1,18 @@
 #pragma once
 
-#include "storage/link_kind.h"
-
 #include <string>
+#include <string_view>
 
 namespace obralin::server {
 
-// A message that carries one link for the recipient to follow.
+// A message to one account: a link for the recipient to follow, or a notice.
 struct MailMessage {
-    LinkKind kind = LinkKind::ConfirmEmail;
+    // "confirm-email", "new-device-alert", ...: the X-Obralin-Kind header, and part of the file name.
+    std::string_view kind;
     std::string to;
     std::string subject;
     std::string body;
-    std::string link;
+    std::string link; // empty for a notice
 };
 
 } // namespace obralin::server

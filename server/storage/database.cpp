@@ -49,10 +49,22 @@ PRAGMA user_version = 1;
 )sql";
 
 // upgrades[n - 1] brings a database of user_version n up to n + 1.
-constexpr std::array<const char *, 1> upgrades = {
+constexpr std::array<const char *, 2> upgrades = {
     // The time step of the last one-time code used; recovery codes are Argon2id hashes from here
     // on, so the SHA-256 ones of before no longer match anything.
     "ALTER TABLE users ADD COLUMN totp_last_step INTEGER; DELETE FROM recovery_codes; PRAGMA user_version = 2;",
+    // The devices each account has signed in from; those of the sessions there are count as known.
+    R"sql(
+CREATE TABLE known_devices (
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    device_id  TEXT NOT NULL,
+    first_seen INTEGER NOT NULL,
+    PRIMARY KEY (user_id, device_id)
+);
+INSERT INTO known_devices (user_id, device_id, first_seen)
+    SELECT user_id, device_id, MIN(created_at) FROM sessions WHERE device_id IS NOT NULL GROUP BY user_id, device_id;
+PRAGMA user_version = 3;
+)sql",
 };
 
 } // namespace

@@ -3,6 +3,24 @@
 #include "core/timestamps.h"
 
 namespace obralin::server {
+namespace {
+
+constexpr std::string_view selectSession =
+    "SELECT id, user_id, device, platform, os_version, app_version, device_id, ip_address, created_at, last_seen, "
+    "expires_at FROM sessions WHERE ";
+
+SessionRecord readSession(const SqliteStatement &row)
+{
+    return {row.text(0),
+            row.integer(1),
+            {row.optionalText(2), row.optionalText(3), row.optionalText(4), row.optionalText(5), row.optionalText(6)},
+            row.text(7),
+            fromUnixSeconds(row.integer(8)),
+            fromUnixSeconds(row.integer(9)),
+            fromUnixSeconds(row.integer(10))};
+}
+
+} // namespace
 
 SessionStore::SessionStore(Database &database)
     : database_(database)
@@ -31,25 +49,25 @@ bool SessionStore::touch(const std::string &sessionId, std::int64_t userId, std:
     });
 }
 
+std::optional<SessionRecord> SessionStore::find(const std::string &sessionId)
+{
+    return database_.transact([&](SqliteConnection &connection) -> std::optional<SessionRecord> {
+        auto row = connection.query(std::string(selectSession).append("id = ?1"), sessionId);
+        if (!row.step())
+            return std::nullopt;
+        return readSession(row);
+    });
+}
+
 std::vector<SessionRecord> SessionStore::listActive(std::int64_t userId, std::chrono::sys_seconds now)
 {
     return database_.transact([&](SqliteConnection &connection) {
-        auto row = connection.query(
-            "SELECT id, user_id, device, platform, os_version, app_version, device_id, ip_address, created_at, "
-            "last_seen, expires_at FROM sessions WHERE user_id = ?1 AND expires_at > ?2 "
-            "ORDER BY last_seen DESC, created_at DESC",
-            userId, toUnixSeconds(now));
+        const std::string sql = std::string(selectSession)
+                                    .append("user_id = ?1 AND expires_at > ?2 ORDER BY last_seen DESC, created_at DESC");
+        auto row = connection.query(sql, userId, toUnixSeconds(now));
         std::vector<SessionRecord> sessions;
-        while (row.step()) {
-            sessions.push_back({row.text(0),
-                                row.integer(1),
-                                {row.optionalText(2), row.optionalText(3), row.optionalText(4), row.optionalText(5),
-                                 row.optionalText(6)},
-                                row.text(7),
-                                fromUnixSeconds(row.integer(8)),
-                                fromUnixSeconds(row.integer(9)),
-                                fromUnixSeconds(row.integer(10))});
-        }
+        while (row.step())
+            sessions.push_back(readSession(row));
         return sessions;
     });
 }

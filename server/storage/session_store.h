@@ -3,6 +3,8 @@
 #include "storage/database.h"
 #include "storage/session_record.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace obralin::server {
@@ -14,6 +16,7 @@ public:
     void add(const SessionRecord &session);
     // Marks the session as seen at `now`; false when it was revoked, has expired or is not the user's.
     bool touch(const std::string &sessionId, std::int64_t userId, std::chrono::sys_seconds now);
+    std::optional<SessionRecord> find(const std::string &sessionId);
     // The user's sessions that have not expired at `now`, most recently seen first.
     std::vector<SessionRecord> listActive(std::int64_t userId, std::chrono::sys_seconds now);
     // False when the user has no such session.

@@ -17,6 +17,8 @@ struct UserRecord {
     std::optional<std::string> totpSecret;
     std::optional<std::string> pendingTotpSecret;
     std::chrono::sys_seconds createdAt;
+    // The unused ones; none while two-factor authentication is off.
+    int recoveryCodesLeft = 0;
 
     bool twoFactorEnabled() const { return totpSecret.has_value(); }
 };

@@ -7,13 +7,22 @@ namespace obralin::server {
 namespace {
 
 constexpr std::string_view selectUser =
-    "SELECT id, email, full_name, password_hash, email_confirmed, totp_secret, totp_pending_secret, created_at "
+    "SELECT id, email, full_name, password_hash, email_confirmed, totp_secret, totp_pending_secret, created_at, "
+    "(SELECT COUNT(*) FROM recovery_codes WHERE user_id = users.id) "
     "FROM users WHERE ";
 
 UserRecord readUser(const SqliteStatement &row)
 {
     return {row.integer(0),      row.text(1),         row.text(2),         row.text(3),
-            row.integer(4) != 0, row.optionalText(5), row.optionalText(6), fromUnixSeconds(row.integer(7))};
+            row.integer(4) != 0, row.optionalText(5), row.optionalText(6), fromUnixSeconds(row.integer(7)),
+            static_cast<int>(row.integer(8))};
+}
+
+void storeRecoveryCodes(SqliteConnection &connection, std::int64_t id, const std::vector<std::string> &hashes)
+{
+    connection.run("DELETE FROM recovery_codes WHERE user_id = ?1", id);
+    for (const std::string &hash : hashes)
+        connection.run("INSERT INTO recovery_codes (user_id, code_hash) VALUES (?1, ?2)", id, hash);
 }
 
 } // namespace
@@ -108,10 +117,13 @@ void UserStore::enableTwoFactor(std::int64_t id, const std::vector<std::string> 
     database_.transact([&](SqliteConnection &connection) {
         connection.run("UPDATE users SET totp_secret = totp_pending_secret, totp_pending_secret = NULL WHERE id = ?1",
                        id);
-        connection.run("DELETE FROM recovery_codes WHERE user_id = ?1", id);
-        for (const std::string &hash : recoveryCodeHashes)
-            connection.run("INSERT INTO recovery_codes (user_id, code_hash) VALUES (?1, ?2)", id, hash);
+        storeRecoveryCodes(connection, id, recoveryCodeHashes);
     });
+}
+
+void UserStore::replaceRecoveryCodes(std::int64_t id, const std::vector<std::string> &recoveryCodeHashes)
+{
+    database_.transact([&](SqliteConnection &connection) { storeRecoveryCodes(connection, id, recoveryCodeHashes); });
 }
 
 void UserStore::disableTwoFactor(std::int64_t id)

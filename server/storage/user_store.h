@@ -29,6 +29,8 @@ public:
     void setPendingTotpSecret(std::int64_t id, const std::string &sealedSecret);
     // Makes the pending secret the active one and replaces the recovery codes, in one step.
     void enableTwoFactor(std::int64_t id, const std::vector<std::string> &recoveryCodeHashes);
+    // The old codes stop working in the same step.
+    void replaceRecoveryCodes(std::int64_t id, const std::vector<std::string> &recoveryCodeHashes);
     void disableTwoFactor(std::int64_t id);
     std::vector<std::string> recoveryCodeHashes(std::int64_t id);
     // Uses up the recovery code; false when the account has no such unused code.

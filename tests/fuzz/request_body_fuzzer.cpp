@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 using obralin::server::RequestFields;
 using obralin::server::ValidationError;
@@ -17,10 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view body(reinterpret_cast<const char *>(data), size);
     try {
         RequestFields fields(body);
-        fields.email("email");
+        const std::string email = fields.email("email");
         fields.text("password");
-        fields.newPassword("new_password");
-        fields.displayName("full_name");
+        const std::string fullName = fields.displayName("full_name");
+        // As registration does: the address and name are the password's personal words.
+        fields.newPassword("new_password", {email, fullName});
         fields.code("code");
         fields.deviceData("device_data");
         fields.optionalText("token");

@@ -108,20 +108,20 @@ TEST_F(AccountLifecycle, RenameTrimsTheNameAndRefusesABlankOne)
 TEST_F(AccountLifecycle, ChangePasswordNeedsTheCurrentOneAndAnswers400NotA401)
 {
     const std::string token = createSignedInAccount("pw@obralin.hu");
-    EXPECT_EQ(client.post("/auth/change-password", {{"current_password", "wrong one"}, {"new_password", "new password"}},
+    EXPECT_EQ(client.post("/auth/change-password", {{"current_password", "wrong one"}, {"new_password", "a fresh new password"}},
                           token)
                   .status,
               400);
     EXPECT_EQ(client.post("/auth/change-password", {{"current_password", password}, {"new_password", "short"}}, token)
                   .status,
               422);
-    EXPECT_EQ(client.post("/auth/change-password", {{"current_password", password}, {"new_password", "new password"}},
+    EXPECT_EQ(client.post("/auth/change-password", {{"current_password", password}, {"new_password", "a fresh new password"}},
                           token)
                   .status,
               200);
 
     EXPECT_EQ(attemptSignIn("pw@obralin.hu", password).status, 401);
-    EXPECT_EQ(attemptSignIn("pw@obralin.hu", "new password").status, 200);
+    EXPECT_EQ(attemptSignIn("pw@obralin.hu", "a fresh new password").status, 200);
     EXPECT_EQ(client.get("/auth/autologin", token).status, 200) << "the session that changed it stays signed in";
 }
 

@@ -20,6 +20,7 @@ enum class Secret {
     CodeToEnable,
     CodeToDisable,
     CodeToSignIn,
+    CodeToRenewRecoveryCodes,
     ResetMail
 };
 
@@ -35,7 +36,7 @@ protected:
             return [this](bool right) {
                 return client.post("/auth/change-password",
                                    {{"current_password", right ? password : "wrong one"},
-                                    {"new_password", "another password"}},
+                                    {"new_password", "another strong passphrase"}},
                                    token);
             };
         case Secret::CurrentPasswordToChangeEmail:
@@ -56,6 +57,11 @@ protected:
         case Secret::CodeToSignIn:
             return [this, totpSecret = switchTwoFactorOn(token).secret](bool right) {
                 return attemptSignInWithCode(email, password, codeOfAnEnabledAccount(totpSecret, right));
+            };
+        case Secret::CodeToRenewRecoveryCodes:
+            return [this, totpSecret = switchTwoFactorOn(token).secret](bool right) {
+                return client.post("/auth/2fa/recovery-codes", {{"code", codeOfAnEnabledAccount(totpSecret, right)}},
+                                   token);
             };
         case Secret::ResetMail:
             // It writes mail, so every request counts, not only failures.
@@ -110,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(, GuessingEverySecret,
                                            GuardedSecret{"EnableTwoFactor", Secret::CodeToEnable, 400},
                                            GuardedSecret{"DisableTwoFactor", Secret::CodeToDisable, 400},
                                            GuardedSecret{"SignInCode", Secret::CodeToSignIn, 401},
+                                           GuardedSecret{"RenewRecoveryCodes", Secret::CodeToRenewRecoveryCodes, 400},
                                            GuardedSecret{"ForgotPassword", Secret::ResetMail, 202}),
                          [](const auto &info) { return std::string(info.param.name); });
 

@@ -19,10 +19,10 @@ TEST_F(MalformedInput, RegistrationBodiesThatDoNotFitGive422WithTheFastApiShape)
         {"not JSON", "{\"email\": ", "json_invalid"},
         {"not an object", "[1, 2, 3]", "model_attributes_type"},
         {"missing members", "{}", "missing"},
-        {"a number for the address", R"({"email": 5, "full_name": "A", "password": "12345678"})", "string_type"},
-        {"no dot in the domain", R"({"email": "a@b", "full_name": "A", "password": "12345678"})", "value_error"},
+        {"a number for the address", R"({"email": 5, "full_name": "A", "password": "correct horse"})", "string_type"},
+        {"no dot in the domain", R"({"email": "a@b", "full_name": "A", "password": "correct horse"})", "value_error"},
         {"a short password", R"({"email": "a@b.hu", "full_name": "A", "password": "1234567"})", "string_too_short"},
-        {"a blank name", R"({"email": "a@b.hu", "full_name": " ", "password": "12345678"})", "string_too_short"},
+        {"a blank name", R"({"email": "a@b.hu", "full_name": " ", "password": "correct horse"})", "string_too_short"},
     };
     for (const BadBody &bad : cases) {
         SCOPED_TRACE(bad.name);
@@ -42,6 +42,27 @@ TEST_F(MalformedInput, EveryMissingMemberIsListed)
     ASSERT_EQ(reply.status, 422);
     EXPECT_EQ(reply.json.at("detail").size(), 3u);
     EXPECT_EQ(reply.json.at("detail").at(1).at("loc"), nlohmann::json({"body", "full_name"}));
+}
+
+TEST_F(MalformedInput, NamesWithControlCharactersAreRefused)
+{
+    const std::string token = createSignedInAccount("named@obralin.hu");
+    const nlohmann::json refusal = nlohmann::json::array({{{"loc", {"body", "full_name"}},
+                                                           {"msg", "A név nem tartalmazhat vezérlőkaraktereket"},
+                                                           {"type", "value_error"}}});
+    const std::string names[] = {std::string("Anna\0Kiss", 9), "Anna\r\nKiss", "\x1b[31mAnna", "Anna\x7f",
+                                 "Anna\xC2\x85" "Kiss"};
+    for (const std::string &name : names) {
+        SCOPED_TRACE(nlohmann::json(name).dump());
+        EXPECT_EQ(client.patch("/users/me", {{"full_name", name}}, token).json.at("detail"), refusal);
+        const Reply registered = client.post(
+            "/auth/register", {{"email", "other@obralin.hu"}, {"full_name", name}, {"password", password}});
+        EXPECT_EQ(registered.status, 422);
+        EXPECT_EQ(registered.json.at("detail"), refusal);
+    }
+    EXPECT_EQ(client.patch("/users/me", {{"full_name", "\tKiss Anna\r\n"}}, token).json.at("full_name"), "Kiss Anna")
+        << "white space around the name is trimmed, not refused";
+    EXPECT_EQ(client.get("/auth/autologin", token).json.at("full_name"), "Kiss Anna");
 }
 
 TEST_F(MalformedInput, AnOversizedBodyIsRefusedWithADetail)

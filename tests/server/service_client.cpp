@@ -53,7 +53,7 @@ Reply ServiceClient::open(const std::string &link) const
 
 Reply ServiceClient::submitForm(const std::string &link, const httplib::Params &fields) const
 {
-    return toReply(connect().Post(pathOf(link), fields));
+    return toReply(connect().Post(pathOf(link), extraHeaders_, fields));
 }
 
 httplib::Client ServiceClient::connect() const

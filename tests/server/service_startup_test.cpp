@@ -144,7 +144,7 @@ TEST(ServiceStartup, OutboxLinksUseTheAddressTheServiceListensOn)
 {
     LocalAccountService service({.tls = false});
     const ServiceClient client(service);
-    ASSERT_EQ(client.post("/auth/register", {{"email", "link@obralin.hu"}, {"full_name", "L"}, {"password", "12345678"}})
+    ASSERT_EQ(client.post("/auth/register", {{"email", "link@obralin.hu"}, {"full_name", "L"}, {"password", "correct horse"}})
                   .status,
               201);
     const auto link = service.newestOutboxLink("link@obralin.hu", LocalAccountService::MailKind::ConfirmEmail);

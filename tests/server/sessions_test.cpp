@@ -67,6 +67,20 @@ TEST_F(Sessions, RevokedSessionTokenGets401AtOnce)
     EXPECT_EQ(client.remove("/auth/sessions/" + revokedId, kept).status, 404);
 }
 
+TEST_F(Sessions, ASessionSignsItselfOut)
+{
+    registerAndConfirm("leaving@obralin.hu");
+    const std::string staying = signIn("leaving@obralin.hu");
+    const std::string leaving = signIn("leaving@obralin.hu");
+    const std::string ownId = findCurrent(list(leaving)).at("id");
+
+    EXPECT_EQ(client.remove("/auth/sessions/" + ownId, leaving).status, 204);
+    EXPECT_EQ(client.get("/auth/autologin", leaving).status, 401);
+    EXPECT_EQ(client.remove("/auth/sessions/" + ownId, leaving).status, 401);
+    EXPECT_EQ(client.get("/auth/autologin", staying).status, 200);
+    EXPECT_EQ(list(staying).size(), 1u);
+}
+
 TEST_F(Sessions, NobodyRevokesAnotherAccountsSession)
 {
     const std::string mine = createSignedInAccount("mine@obralin.hu");
@@ -134,6 +148,18 @@ TEST_F(Sessions, ADeviceNameInLatin1IsStoredAsUtf8)
 
     const nlohmann::json sessions = list(signedIn.at("access_token"));
     EXPECT_EQ(findCurrent(sessions).at("device"), "Caf\u00e9 G\u00e9p");
+}
+
+TEST_F(Sessions, WhatIsStoredOfTheDeviceIsCleanText)
+{
+    registerAndConfirm("clean@obralin.hu");
+    const std::string token = signIn("clean@obralin.hu", password,
+                                     {{"model", "Evil\u001b[31m Laptop"}, {"platform", "linux\r\nX-Injected: 1"}},
+                                     std::string("203.0.113.7\0<script>", 20));
+    const nlohmann::json session = findCurrent(list(token));
+    EXPECT_EQ(session.at("ip_address"), "127.0.0.1") << "the address is checked on its whole length";
+    EXPECT_EQ(session.at("device"), "Test bench") << "a detail with control characters is no detail";
+    EXPECT_EQ(session.at("platform"), "linux");
 }
 
 TEST_F(Sessions, UnusableTokensGet401)

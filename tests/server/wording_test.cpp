@@ -114,7 +114,7 @@ TEST_F(Wording, RefusalsFollowAcceptLanguage)
         {"wrong current password",
          [&](const ServiceClient &asking) {
              return asking.post("/auth/change-password",
-                                {{"current_password", "not the password"}, {"new_password", "another password"}}, token);
+                                {{"current_password", "not the password"}, {"new_password", "another strong passphrase"}}, token);
          },
          400, "A jelenlegi jelszó nem helyes.", "The current password is incorrect."},
         {"wrong code",
@@ -131,6 +131,25 @@ TEST_F(Wording, RefusalsFollowAcceptLanguage)
          {{{"loc", {"body", "email"}}, {"msg", "value is not a valid email address"}, {"type", "value_error"}},
           {{"loc", {"body", "full_name"}}, {"msg", "The name must not be empty"}, {"type", "string_too_short"}},
           {{"loc", {"body", "password"}}, {"msg", "String should have at least 8 characters"}, {"type", "string_too_short"}}}},
+        {"an easily guessed password, with the estimator's hint",
+         [](const ServiceClient &asking) {
+             return asking.post("/auth/register",
+                                {{"email", "guessable@obralin.hu"}, {"full_name", "Teszt Elek"}, {"password", "password1"}});
+         },
+         422,
+         {{{"loc", {"body", "password"}},
+           {"msg", "Ezt a jelszót könnyű kitalálni. A gyakori szavakat, neveket és jelszavakat könnyű kitalálni, akkor "
+                   "is, ha betűk helyett számok vagy jelek állnak bennük."},
+           {"type", "value_error"}}},
+         {{{"loc", {"body", "password"}},
+           {"msg", "This password is easy to guess. Common words, names and passwords are easy to guess, also with "
+                   "digits or symbols in place of letters."},
+           {"type", "value_error"}}}},
+        {"control characters in a name",
+         [&](const ServiceClient &asking) { return asking.patch("/users/me", {{"full_name", "Anna\u001b"}}, token); },
+         422,
+         {{{"loc", {"body", "full_name"}}, {"msg", "A név nem tartalmazhat vezérlőkaraktereket"}, {"type", "value_error"}}},
+         {{{"loc", {"body", "full_name"}}, {"msg", "The name must not contain control characters"}, {"type", "value_error"}}}},
     };
     for (const Refusal &refusal : refusals)
         expectWorded(refusal);

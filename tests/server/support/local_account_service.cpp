@@ -1,6 +1,7 @@
 #include "local_account_service.h"
 
 #include "crypto/base32.h"
+#include "crypto/base64_url.h"
 #include "crypto/totp.h"
 
 #include <fcntl.h>
@@ -36,6 +37,10 @@ std::string_view nameOf(LocalAccountService::MailKind kind)
     case LocalAccountService::MailKind::ConfirmEmail: return "confirm-email";
     case LocalAccountService::MailKind::ResetPassword: return "reset-password";
     case LocalAccountService::MailKind::ConfirmEmailChange: return "confirm-email-change";
+    case LocalAccountService::MailKind::NewDeviceAlert: return "new-device-alert";
+    case LocalAccountService::MailKind::PasswordChangeNotice: return "password-change-notice";
+    case LocalAccountService::MailKind::PasswordResetNotice: return "password-reset-notice";
+    case LocalAccountService::MailKind::EmailChangeNotice: return "email-change-notice";
     }
     return {};
 }
@@ -69,27 +74,64 @@ std::optional<std::string> announcedUrl(const std::string &log)
 struct MailSummary {
     std::string to;
     std::string kind;
-    std::string link;
+    LocalAccountService::OutboxMessage message;
 };
+
+// A header as the service writes it: plain ASCII, or RFC 2047 encoded words of UTF-8 in base64,
+// folded onto several lines.
+std::string decodedHeader(const std::string &value)
+{
+    static constexpr std::string_view prefix = "=?UTF-8?B?";
+    static constexpr std::string_view suffix = "?=";
+    if (!value.starts_with(prefix))
+        return value;
+    std::istringstream words(value);
+    std::string decoded;
+    std::string word;
+    while (words >> word) {
+        if (!word.starts_with(prefix) || !word.ends_with(suffix))
+            throw std::runtime_error("not an encoded word: " + word);
+        const std::string_view encoded = std::string_view(word).substr(prefix.size());
+        const auto bytes = server::base64Decode(encoded.substr(0, encoded.size() - suffix.size()));
+        if (!bytes)
+            throw std::runtime_error("not base64: " + word);
+        decoded.append(bytes->begin(), bytes->end());
+    }
+    return decoded;
+}
 
 MailSummary summarize(const std::filesystem::path &file)
 {
     std::ifstream stream(file);
     MailSummary mail;
+    std::string subject;
     std::string line;
     bool inBody = false;
+    bool inSubject = false;
     while (std::getline(stream, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!inBody && line.empty())
+        if (inBody) {
+            mail.message.body += line + "\n";
+            if (mail.message.link.empty() && (line.starts_with("https://") || line.starts_with("http://")))
+                mail.message.link = line;
+            continue;
+        }
+        if (inSubject && line.starts_with(' ')) {
+            subject += line;
+            continue;
+        }
+        inSubject = line.starts_with("Subject: ");
+        if (line.empty())
             inBody = true;
-        else if (!inBody && line.starts_with("To: "))
+        else if (inSubject)
+            subject = line.substr(9);
+        else if (line.starts_with("To: "))
             mail.to = line.substr(4);
-        else if (!inBody && line.starts_with("X-Obralin-Kind: "))
+        else if (line.starts_with("X-Obralin-Kind: "))
             mail.kind = line.substr(16);
-        else if (inBody && mail.link.empty() && (line.starts_with("https://") || line.starts_with("http://")))
-            mail.link = line;
     }
+    mail.message.subject = decodedHeader(subject);
     return mail;
 }
 
@@ -142,18 +184,28 @@ std::filesystem::path LocalAccountService::logPath() const
 
 std::optional<std::string> LocalAccountService::newestOutboxLink(const std::string &address, MailKind kind) const
 {
-    std::vector<std::filesystem::path> messages;
+    const std::vector<OutboxMessage> messages = outboxMessages(address, kind);
+    if (messages.empty())
+        return std::nullopt;
+    return messages.front().link;
+}
+
+std::vector<LocalAccountService::OutboxMessage> LocalAccountService::outboxMessages(const std::string &address,
+                                                                                    MailKind kind) const
+{
+    std::vector<std::filesystem::path> files;
     for (const auto &entry : std::filesystem::directory_iterator(outboxDir()))
         if (entry.path().extension() == ".eml")
-            messages.push_back(entry.path());
+            files.push_back(entry.path());
     // The service names its messages after the time they were written.
-    std::sort(messages.rbegin(), messages.rend());
-    for (const auto &message : messages) {
-        const MailSummary mail = summarize(message);
+    std::sort(files.rbegin(), files.rend());
+    std::vector<OutboxMessage> messages;
+    for (const auto &file : files) {
+        MailSummary mail = summarize(file);
         if (lowerCase(mail.to) == lowerCase(address) && mail.kind == nameOf(kind))
-            return mail.link;
+            messages.push_back(std::move(mail.message));
     }
-    return std::nullopt;
+    return messages;
 }
 
 void LocalAccountService::restart()

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace obralin::testing {
 
@@ -13,8 +14,22 @@ namespace obralin::testing {
 // The process is stopped and the folder removed when the object is destroyed.
 class LocalAccountService {
 public:
-    // The kinds of message the service writes to its outbox.
-    enum class MailKind { ConfirmEmail, ResetPassword, ConfirmEmailChange };
+    // The kinds of message the service writes to its outbox: links, then notices.
+    enum class MailKind {
+        ConfirmEmail,
+        ResetPassword,
+        ConfirmEmailChange,
+        NewDeviceAlert,
+        PasswordChangeNotice,
+        PasswordResetNotice,
+        EmailChangeNotice,
+    };
+
+    struct OutboxMessage {
+        std::string subject; // decoded
+        std::string body; // lines end in "\n"
+        std::string link; // the first one in the body; empty in a notice
+    };
 
     struct Options {
         bool tls = true;
@@ -40,6 +55,8 @@ public:
 
     // The link in the newest message of `kind` to `address` (compared case-insensitively), or nullopt.
     std::optional<std::string> newestOutboxLink(const std::string &address, MailKind kind) const;
+    // Every message of `kind` to `address`, newest first.
+    std::vector<OutboxMessage> outboxMessages(const std::string &address, MailKind kind) const;
 
     // Stops the service and starts it again on the same port and data folder.
     void restart();

@@ -12,6 +12,7 @@
 #include "core/theme/theme_mode_controller.h"
 #include "core/ui/transient_message_host.h"
 #include "features/auth/application/auth_controller.h"
+#include "features/auth/application/session_check.h"
 #include "features/auth/data/auth_repository.h"
 #include "in_memory_secure_store.h"
 #include "required_child.h"
@@ -34,12 +35,14 @@ private:
     std::shared_ptr<InMemorySecureStore> store;
     std::unique_ptr<AppScope> scope;
     std::unique_ptr<TamrelApp> window;
+    // The clock of the session check, where a test sets one.
+    std::chrono::steady_clock::time_point now;
 
     AppRouter &router() { return scope->read(routerProvider); }
 
-    void start(const QString &firstLocation = QStringLiteral("/login"))
+    void start(const QString &firstLocation = QStringLiteral("/login"), std::vector<ProviderOverride> overrides = {})
     {
-        scope = createTestScope(server.url(), store);
+        scope = createTestScope(server.url(), store, std::nullopt, std::move(overrides));
         scope->read(themeFollowerProvider);
         awaitTask(scope->read(languageFollowerProvider).ready());
         window = std::make_unique<TamrelApp>(*scope);
@@ -160,15 +163,18 @@ private slots:
         QFETCH(bool, comingBack);
         server.on("POST", "/auth/login", StubHttpServer::Reply::json(200, QJsonObject{{"access_token", "header.payload.signature"}}));
         server.on("GET", "/auth/autologin", StubHttpServer::Reply::json(200, QJsonObject{{"id", 1}, {"email", "anna@example.hu"}}));
-        start();
-        // At the front while signed out, so that no check has been made yet.
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        start(QStringLiteral("/login"), {sessionCheckProvider.overrideWith([this](AppScope &scope) {
+                  return std::make_unique<SessionCheck>(scope.read(authControllerProvider), scope.read(authRepositoryProvider),
+                                                        [this] { return now; });
+              })});
         awaitTask(scope->read(authControllerProvider).login("anna@example.hu", "titok123"));
         QTRY_COMPARE(router().location(), QStringLiteral("/"));
         server.on("GET", "/auth/autologin",
                   StubHttpServer::Reply::json(401, QJsonObject{{"detail", "Could not validate credentials"}}));
 
         if (comingBack) {
+            // Whatever the window's first coming to the front asked, that was a minute ago.
+            now += SessionCheck::interval;
             QEvent activation(QEvent::WindowActivate);
             QCoreApplication::sendEvent(window.get(), &activation);
         } else {

@@ -1,10 +1,13 @@
 #include "app/tamrel_app.h"
 
+#include "app/session_watch.h"
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
 #include "core/ui/form_button.h"
 #include "core/ui/transient_message_host.h"
 #include "core/ui/translated_widget.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/auth/application/session_check.h"
 
 #include <QEvent>
 #include <QKeySequence>
@@ -81,6 +84,7 @@ TamrelApp::TamrelApp(AppScope &scope, QWidget *parent)
     AppRouter &router = scope.read(routerProvider);
     connect(&router, &AppRouter::stackChanged, this, &TamrelApp::showRouterStack);
     showRouterStack();
+    new SessionWatch(*this, scope.read(authControllerProvider), scope.read(sessionCheckProvider));
 }
 
 void TamrelApp::changeEvent(QEvent *event)

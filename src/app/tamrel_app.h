@@ -10,8 +10,8 @@ class QStackedWidget;
 
 // The application's one window. It shows the screen of the router's top location (screens
 // beneath it stay alive for going back), keeps the theme and the language on the user's
-// choices, and offers back navigation with Alt+Left, and with Esc while nothing typed into the
-// screen would be lost.
+// choices, offers back navigation with Alt+Left, and with Esc while nothing typed into the
+// screen would be lost, and keeps in step with the session on the service (SessionWatch).
 class TamrelApp : public QMainWindow
 {
     Q_OBJECT

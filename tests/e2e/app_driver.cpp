@@ -1,6 +1,10 @@
 #include "app_driver.h"
 
+#include "await_task.h"
+#include "core/device/device_info_service.h"
 #include "core/router/app_router.h"
+#include "features/auth/application/auth_controller.h"
+#include "in_memory_secure_store.h"
 #include "mailed_links.h"
 #include "test_scope.h"
 
@@ -83,4 +87,23 @@ void AppDriver::signUp(const QString &fullName, const QString &email, const QStr
     QCOMPARE(followMailedLink(m_service, email, LocalAccountService::MailKind::ConfirmEmail), 200);
     press("continueLoginButton");
     QTRY_COMPARE(location(), QStringLiteral("/login"));
+}
+
+std::unique_ptr<AppScope> signInElsewhere(const LocalAccountService &service, const QString &email,
+                                          const QString &password, const QString &model)
+{
+    auto scope = createTestScope(QUrl(QString::fromStdString(service.baseUrl())), std::make_shared<InMemorySecureStore>(),
+                                 trustingService(service),
+                                 {deviceInfoProvider.overrideWithValue(DeviceData{
+                                     {QStringLiteral("platform"), QStringLiteral("linux")},
+                                     {QStringLiteral("model"), model},
+                                     {QStringLiteral("os_version"), QStringLiteral("Linux 6.1")},
+                                     {QStringLiteral("app_version"), QStringLiteral("1.0.0+1")},
+                                     {QStringLiteral("device_id"), model.toUtf8().toHex().leftJustified(32, '0')},
+                                 })});
+    AuthController &auth = scope->read(authControllerProvider);
+    [&auth] { QTRY_VERIFY(auth.state().status() != AuthStatus::Unknown); }();
+    awaitTask(auth.login(email, password));
+    [&auth] { QCOMPARE(auth.state().status(), AuthStatus::Authenticated); }();
+    return scope;
 }

@@ -55,3 +55,8 @@ private:
     std::unique_ptr<AppScope> m_scope;
     std::unique_ptr<TamrelApp> m_window;
 };
+
+// Another installation of the app signed in to the account, as a second computer would be, for
+// as long as the caller keeps its registry.
+std::unique_ptr<AppScope> signInElsewhere(const obralin::testing::LocalAccountService &service, const QString &email,
+                                          const QString &password, const QString &model);

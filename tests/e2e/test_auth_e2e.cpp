@@ -179,8 +179,8 @@ private slots:
         QVERIFY(!laptop.store->entries.contains("auth_user"));
         QVERIFY(!laptop.store->entries.contains("avatar_image"));
         QCOMPARE(laptop.store->entries.value("locale_code"), QStringLiteral("en"));
-        // Only signing out or the next start changes the state.
-        QCOMPARE(laptopAuth.state().status(), AuthStatus::Authenticated);
+        // A device signed out elsewhere leaves the account at once.
+        QCOMPARE(laptopAuth.state(), AuthState::unauthenticated());
         QVERIFY(desktop.store->entries.contains("access_token"));
 
         const auto nextStart = start(laptop);

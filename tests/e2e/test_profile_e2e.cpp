@@ -43,22 +43,7 @@ private:
     }
 
     // Another installation signing in to the account, as a second computer would.
-    void signInElsewhere(const QString &email, const QString &model)
-    {
-        const auto scope = createTestScope(QUrl(QString::fromStdString(service->baseUrl())), std::make_shared<InMemorySecureStore>(),
-                                           trustingService(*service),
-                                           {deviceInfoProvider.overrideWithValue(DeviceData{
-                                               {QStringLiteral("platform"), QStringLiteral("linux")},
-                                               {QStringLiteral("model"), model},
-                                               {QStringLiteral("os_version"), QStringLiteral("Linux 6.1")},
-                                               {QStringLiteral("app_version"), QStringLiteral("1.0.0+1")},
-                                               {QStringLiteral("device_id"), model.toUtf8().toHex().leftJustified(32, '0')},
-                                           })});
-        AuthController &auth = scope->read(authControllerProvider);
-        QTRY_VERIFY(auth.state().status() != AuthStatus::Unknown);
-        awaitTask(auth.login(email, password));
-        QCOMPARE(auth.state().status(), AuthStatus::Authenticated);
-    }
+    void signInElsewhere(const QString &email, const QString &model) { ::signInElsewhere(*service, email, password, model); }
 
     int shownDevices() const
     {

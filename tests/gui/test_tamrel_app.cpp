@@ -1,13 +1,19 @@
 #include "accessibility_check.h"
 #include "app/language_follower.h"
 #include "app/tamrel_app.h"
+#include "await_failure.h"
 #include "await_task.h"
 #include "core/localization/app_localizations.h"
 #include "core/localization/locale_controller.h"
+#include "core/network/api_exception.h"
 #include "core/router/app_router.h"
 #include "core/theme/current_theme.h"
 #include "core/theme/theme_follower.h"
 #include "core/theme/theme_mode_controller.h"
+#include "core/ui/transient_message_host.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/auth/application/session_check.h"
+#include "features/auth/data/auth_repository.h"
 #include "in_memory_secure_store.h"
 #include "required_child.h"
 #include "stub_http_server.h"
@@ -18,7 +24,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-// The window as start-up makes it, signed out: routes, live language and theme, going back.
+// The window as start-up makes it: routes, live language and theme, going back, and leaving a
+// session the service refused.
 class TestTamrelApp : public QObject
 {
     Q_OBJECT
@@ -28,12 +35,14 @@ private:
     std::shared_ptr<InMemorySecureStore> store;
     std::unique_ptr<AppScope> scope;
     std::unique_ptr<TamrelApp> window;
+    // The clock of the session check, where a test sets one.
+    std::chrono::steady_clock::time_point now;
 
     AppRouter &router() { return scope->read(routerProvider); }
 
-    void start(const QString &firstLocation = QStringLiteral("/login"))
+    void start(const QString &firstLocation = QStringLiteral("/login"), std::vector<ProviderOverride> overrides = {})
     {
-        scope = createTestScope(server.url(), store);
+        scope = createTestScope(server.url(), store, std::nullopt, std::move(overrides));
         scope->read(themeFollowerProvider);
         awaitTask(scope->read(languageFollowerProvider).ready());
         window = std::make_unique<TamrelApp>(*scope);
@@ -138,6 +147,44 @@ private slots:
         start();
         QVERIFY(window->minimumWidth() >= 420 + 2 * 24);
         QVERIFY(window->width() > window->minimumWidth());
+    }
+
+    // A device signed out elsewhere leaves the account at once, and the sign-in screen says why:
+    // after the next refused request, or when the user comes back to the window, which asks.
+    void refusedSessionShowsSignInWithTheNotice_data()
+    {
+        QTest::addColumn<bool>("comingBack");
+        QTest::newRow("a request is refused") << false;
+        QTest::newRow("coming back to the window") << true;
+    }
+
+    void refusedSessionShowsSignInWithTheNotice()
+    {
+        QFETCH(bool, comingBack);
+        server.on("POST", "/auth/login", StubHttpServer::Reply::json(200, QJsonObject{{"access_token", "header.payload.signature"}}));
+        server.on("GET", "/auth/autologin", StubHttpServer::Reply::json(200, QJsonObject{{"id", 1}, {"email", "anna@example.hu"}}));
+        start(QStringLiteral("/login"), {sessionCheckProvider.overrideWith([this](AppScope &scope) {
+                  return std::make_unique<SessionCheck>(scope.read(authControllerProvider), scope.read(authRepositoryProvider),
+                                                        [this] { return now; });
+              })});
+        awaitTask(scope->read(authControllerProvider).login("anna@example.hu", "titok123"));
+        QTRY_COMPARE(router().location(), QStringLiteral("/"));
+        server.on("GET", "/auth/autologin",
+                  StubHttpServer::Reply::json(401, QJsonObject{{"detail", "Could not validate credentials"}}));
+
+        if (comingBack) {
+            // Whatever the window's first coming to the front asked, that was a minute ago.
+            now += SessionCheck::interval;
+            QEvent activation(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(window.get(), &activation);
+        } else {
+            QVERIFY(awaitFailure<ApiException>(scope->read(authRepositoryProvider).me()));
+        }
+
+        QTRY_COMPARE(router().location(), QStringLiteral("/login"));
+        QTRY_COMPARE(TransientMessageHost::of(window.get())->currentMessage(),
+                     AppLocalizations::of().t(u"auth.signedOutElsewhere"));
+        QVERIFY(!store->entries.contains("access_token"));
     }
 };
 

@@ -7,6 +7,8 @@
 #include "test_scope.h"
 #include "tls_stub_http_server.h"
 
+#include <QPointer>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -240,6 +242,11 @@ private slots:
                                             << std::optional<QByteArray>("Bearer eyJ.a-b_c.sig");
         // The stub trims header values, so the trailing space of "Bearer " does not show.
         QTest::newRow("empty token") << std::optional<QString>("") << QVariantMap() << std::optional<QByteArray>("Bearer");
+        QTest::newRow("own token") << token << ApiRequest::withToken("ended-session") << std::optional<QByteArray>("Bearer ended-session");
+        QTest::newRow("own token, nothing stored") << std::optional<QString>() << ApiRequest::withToken("ended-session")
+                                                   << std::optional<QByteArray>("Bearer ended-session");
+        QTest::newRow("own token but anonymous") << token << QVariantMap{{"skipAuth", true}, {"token", "ended-session"}}
+                                                 << std::optional<QByteArray>();
     }
 
     void carriesTheStoredTokenUnlessAnonymous()
@@ -259,7 +266,8 @@ private slots:
                  authorization);
         // The extra values travel with the request, never on the wire.
         for (const StubHttpServer::Header &header : request.headers)
-            QVERIFY2(!header.first.contains("skip") && !header.second.contains("skip"), header.first.constData());
+            QVERIFY2(!header.first.contains("skip") && !header.second.contains("skip") && !header.first.contains("token"),
+                     header.first.constData());
         QCOMPARE(QJsonDocument::fromJson(request.body).object(), QJsonObject({{"email", "a@b.hu"}}));
     }
 
@@ -430,6 +438,9 @@ private slots:
         const QVariantMap anonymous{{"skipAuth", true}};
         QTest::newRow("401 authorised") << Reply::json(401, QJsonObject{{"detail", "x"}}) << QVariantMap() << Kind::BadStatus << true;
         QTest::newRow("401 anonymous") << Reply::json(401, QJsonObject{{"detail", "x"}}) << anonymous << Kind::BadStatus << false;
+        // The token of a session already ended here, such as the one a sign-out revokes.
+        QTest::newRow("401 to its own token") << Reply::json(401, QJsonObject{{"detail", "x"}}) << ApiRequest::withToken("token-1")
+                                              << Kind::BadStatus << false;
         QTest::newRow("403 authorised") << Reply::json(403, QJsonObject{{"detail", "x"}}) << QVariantMap() << Kind::BadStatus << false;
         QTest::newRow("500 authorised") << Reply::text(500, "boom") << QVariantMap() << Kind::BadStatus << false;
         QTest::newRow("time-out authorised") << Reply::hang() << QVariantMap() << Kind::ReceiveTimeout << false;
@@ -446,8 +457,20 @@ private slots:
         tlsServer.on("GET", "/auth/sessions", reply);
         const TransferTimeouts timeouts = reply.action == Reply::Action::Hang ? impatientReceive : patient;
         const auto client = clientOf(tlsServer.url(), timeouts, TlsStubHttpServer::trustingConfiguration());
+        QList<QByteArray> events;
+        connect(client.get(), &ApiClient::sessionRefused, this, [&] { events.append("refused"); });
 
-        const std::optional<TransportError> failure = awaitFailure<TransportError>(client->get("/auth/sessions", extra));
+        // Named: a lambda coroutine reads its captures through the closure object.
+        const auto request = [&]() -> QCoro::Task<QJsonValue> {
+            try {
+                co_return co_await client->get("/auth/sessions", extra);
+            } catch (const TransportError &) {
+                events.append("failed");
+                throw;
+            }
+        };
+
+        const std::optional<TransportError> failure = awaitFailure<TransportError>(request());
 
         QVERIFY(failure);
         QCOMPARE(failure->kind(), kind);
@@ -458,6 +481,71 @@ private slots:
             expected.remove("avatar_image");
         }
         QCOMPARE(fixture->store->entries, expected);
+        // Whoever follows the session hears of the refusal before the caller of its failure.
+        QCOMPARE(events, (sessionCleared ? QList<QByteArray>{"refused", "failed"} : QList<QByteArray>{"failed"}));
+    }
+
+    // The user signed out, or in again, while the request was out: the refusal is of a session
+    // that is gone here already, and the one stored now stays.
+    void refusalOfATokenNoLongerStoredLeavesTheStore_data()
+    {
+        QTest::addColumn<std::optional<QString>>("storedMeanwhile");
+
+        QTest::newRow("signed in again") << std::optional<QString>("token-2");
+        QTest::newRow("signed out") << std::optional<QString>();
+    }
+
+    void refusalOfATokenNoLongerStoredLeavesTheStore()
+    {
+        QFETCH(std::optional<QString>, storedMeanwhile);
+        fixture->server.on("GET", "/auth/sessions", Reply::json(401, QJsonObject{{"detail", "x"}}));
+        const auto client = clientOf(fixture->server.url());
+        QSignalSpy refusals(client.get(), &ApiClient::sessionRefused);
+
+        // The in-memory store answers at once, so the request has gone out with token-1 here.
+        QCoro::Task<QJsonValue> request = client->get("/auth/sessions");
+        QMap<QString, QString> meanwhile = signedInEntries();
+        meanwhile.remove("access_token");
+        if (storedMeanwhile)
+            meanwhile.insert("access_token", *storedMeanwhile);
+        fixture->store->entries = meanwhile;
+
+        QVERIFY(awaitFailure<TransportError>(std::move(request)));
+
+        QCOMPARE(fixture->server.requests().first().header("Authorization"), QByteArray("Bearer token-1"));
+        QCOMPARE(fixture->store->entries, meanwhile);
+        QCOMPARE(refusals.size(), 0);
+    }
+
+    // Work nobody waits for ends with whoever started it, rather than wait for its time-out.
+    void requestEndsWithItsOwner_data()
+    {
+        QTest::addColumn<bool>("ownerGoneBefore");
+
+        QTest::newRow("owner destroyed while the request waits") << false;
+        QTest::newRow("owner gone before the request") << true;
+    }
+
+    void requestEndsWithItsOwner()
+    {
+        QFETCH(bool, ownerGoneBefore);
+        fixture->server.on("GET", "/auth/sessions", Reply::hang());
+        const auto client = clientOf(fixture->server.url());
+        auto owner = std::make_unique<QObject>();
+        const QPointer<QObject> ownerPointer(owner.get());
+        if (ownerGoneBefore)
+            owner.reset();
+
+        QCoro::Task<QJsonValue> request = client->send({"GET", "/auth/sessions", std::nullopt, {}, ownerPointer});
+        if (!ownerGoneBefore) {
+            QTRY_COMPARE(fixture->server.requests().size(), 1);
+            owner.reset();
+        }
+        const std::optional<TransportError> failure = awaitFailure<TransportError>(std::move(request));
+
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), Kind::Cancelled);
+        QCOMPARE(fixture->store->entries, signedInEntries());
     }
 };
 

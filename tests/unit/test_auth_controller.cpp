@@ -2,10 +2,13 @@
 #include "core/device/network_info_service.h"
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
+#include "core/network/api_request.h"
+#include "core/network/transport_error.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/secure_store_provider.h"
 #include "core/storage/token_storage.h"
 #include "features/auth/application/auth_controller.h"
+#include "features/auth/application/session_revoker.h"
 #include "features/auth/data/auth_repository.h"
 
 #include "await_failure.h"
@@ -14,6 +17,7 @@
 #include "stub_http_server.h"
 #include "test_scope.h"
 
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -27,6 +31,8 @@ namespace {
 
 // The stub is plain HTTP on loopback, where connecting is instant.
 constexpr TransferTimeouts requestTimeouts{.connect = 500ms, .receive = 500ms};
+// Longer than any wait of a test: whatever ends a request then, it is not its time-out.
+constexpr TransferTimeouts endlessTimeouts{.connect = 10min, .receive = 10min};
 
 const QJsonObject anna{{"id", 7}, {"email", "anna@obralin.hu"}, {"full_name", "Kiss Anna"}, {"two_factor_enabled", false}};
 const QString cachedAnna = QStringLiteral(R"({"id":"7","email":"anna@obralin.hu","full_name":"Anna"})");
@@ -69,6 +75,20 @@ private slots:
     // Failures are worded from the catalogue in force.
     void initTestCase() { useCatalogue(QStringLiteral("hu")); }
 
+    // A registry like the app's, talking to the service at baseUrl.
+    void useService(const QUrl &baseUrl, TransferTimeouts timeouts = requestTimeouts, std::vector<ProviderOverride> more = {})
+    {
+        scope.reset();
+        std::vector<ProviderOverride> overrides{
+            deviceInfoProvider.overrideWithValue(DeviceData()),
+            ipAddressProvider.overrideWithValue(QStringLiteral("0.0.0.0")),
+            secureStoreProvider.overrideWithValue(std::shared_ptr<SecureStore>(store)),
+            apiClientAt(baseUrl, timeouts),
+        };
+        std::move(more.begin(), more.end(), std::back_inserter(overrides));
+        scope = std::make_unique<AppScope>(std::move(overrides));
+    }
+
     void init()
     {
         store = std::make_shared<InMemorySecureStore>();
@@ -77,13 +97,7 @@ private slots:
         server->on("GET", "/auth/autologin", Reply::json(200, anna));
         server->on("POST", "/auth/login", Reply::json(200, QJsonObject{{"access_token", "new-token"}}));
         server->on("POST", "/auth/register", Reply::json(201, anna));
-        const QUrl baseUrl = server->url();
-        scope = std::make_unique<AppScope>(std::vector{
-            deviceInfoProvider.overrideWithValue(DeviceData()),
-            ipAddressProvider.overrideWithValue(QStringLiteral("0.0.0.0")),
-            secureStoreProvider.overrideWithValue(std::shared_ptr<SecureStore>(store)),
-            apiClientAt(baseUrl, requestTimeouts),
-        });
+        useService(server->url());
     }
 
     void cleanup()
@@ -236,7 +250,84 @@ private slots:
         QCOMPARE(auth.state(), signedOut ? AuthState::unauthenticated() : signedIn);
         QCOMPARE(changes.size(), signedOut ? 1 : 0);
         QCOMPARE(store->entries.keys(), left);
-        QCOMPARE(server->requests().size(), requestsBefore);
+        // A token that stays keeps its session on the service too.
+        if (!signedOut)
+            QCOMPARE(scope->read(sessionRevokerProvider).pending(), 0);
+        QTRY_COMPARE(server->requests().size(), requestsBefore + (signedOut ? 1 : 0));
+    }
+
+    // Signing out does not wait for the service: the state and the store are as they would be
+    // without it as soon as the sign-out ends. The service is then asked, with the token the
+    // session had, to end it; whatever it answers, or if it never does, changes nothing here,
+    // even for a user who has signed in again meanwhile.
+    void signOutEndsTheSessionOnTheServiceInTheBackground_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<Reply>("sessionsReply");
+        QTest::addColumn<QList<QByteArray>>("requests");
+
+        const QJsonArray listed{QJsonObject{{"id", "s-1"}, {"current", false}}, QJsonObject{{"id", "s-2"}, {"current", true}}};
+        const QList<QByteArray> asked{"GET /auth/sessions"};
+        QTest::newRow("service ends it") << true << Reply::json(200, QJsonObject{{"sessions", listed}})
+                                         << (asked + QList<QByteArray>{"DELETE /auth/sessions/s-2"});
+        QTest::newRow("service without the call") << true << Reply::json(404, QJsonObject{{"detail", "Not Found"}}) << asked;
+        QTest::newRow("token refused already") << true << Reply::json(401, QJsonObject{{"detail", "Could not validate credentials"}})
+                                               << asked;
+        // Only the time budget of the revocation can end it.
+        QTest::newRow("service never answers") << true << Reply::hang() << asked;
+        QTest::newRow("service unreachable") << false << Reply() << QList<QByteArray>();
+    }
+
+    void signOutEndsTheSessionOnTheServiceInTheBackground()
+    {
+        QFETCH(bool, reachable);
+        QFETCH(Reply, sessionsReply);
+        QFETCH(QList<QByteArray>, requests);
+        server->on("GET", "/auth/sessions", sessionsReply);
+        server->on("DELETE", "/auth/sessions/s-2", Reply::text(204, ""));
+        useService(reachable ? server->url() : StubHttpServer::closedPortUrl(), endlessTimeouts,
+                   {sessionRevokerProvider.overrideWith([](AppScope &scope) {
+                       return std::make_unique<SessionRevoker>(scope.read(authRepositoryProvider), 300ms);
+                   })});
+        AuthController &auth = restoredController();
+        QCOMPARE(auth.state().status(), AuthStatus::Authenticated);
+        QSignalSpy signedOutByService(&auth, &AuthController::signedOutByService);
+        const qsizetype restoreRequests = server->requests().size();
+
+        awaitTask(auth.logout());
+
+        QCOMPARE(auth.state(), AuthState::unauthenticated());
+        QCOMPARE(store->entries, withoutSession(signedInEntries()));
+        // Signed in again before the service has answered.
+        store->entries.insert("access_token", "next-token");
+        SessionRevoker &revoker = scope->read(sessionRevokerProvider);
+        QTRY_COMPARE(revoker.pending(), 0);
+
+        QList<QByteArray> sent;
+        for (const StubHttpServer::Request &request : server->requests().mid(restoreRequests)) {
+            sent.append(request.method + ' ' + request.target.toEncoded());
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer stored-token"));
+        }
+        QCOMPARE(sent, requests);
+        Entries signedInAgain = withoutSession(signedInEntries());
+        signedInAgain.insert("access_token", "next-token");
+        QCOMPARE(store->entries, signedInAgain);
+        QCOMPARE(auth.state(), AuthState::unauthenticated());
+        QCOMPARE(signedOutByService.size(), 0);
+    }
+
+    // The app may close while the service has not answered; the request ends with it.
+    void revocationUnderWayEndsWithTheApp()
+    {
+        server->on("GET", "/auth/sessions", Reply::hang());
+        useService(server->url(), endlessTimeouts);
+        AuthController &auth = restoredController();
+
+        awaitTask(auth.logout());
+        QTRY_COMPARE(server->requestCount("GET", "/auth/sessions"), 1);
+        QCOMPARE(scope->read(sessionRevokerProvider).pending(), 1);
+
+        scope.reset();
     }
 
     void appliesANewerUserOnlyWhileSignedIn()
@@ -273,15 +364,71 @@ private slots:
         QCOMPARE(auth.state().user()->fullName(), QStringLiteral("Anna"));
     }
 
-    void rejectedTokenDoesNotSignOut()
+    // A device signed out elsewhere leaves the account at once: whoever was signed in is signed
+    // out, and hears why after the state has changed. A refusal of a sign-in (anonymous) or of a
+    // session ended here already (its own token) is not this device's session being ended.
+    void refusedTokenSignsOut_data()
+    {
+        QTest::addColumn<QVariantMap>("extra");
+        QTest::addColumn<bool>("signsOut");
+
+        QTest::newRow("authorised request") << QVariantMap() << true;
+        QTest::newRow("anonymous request") << ApiRequest::anonymous() << false;
+        QTest::newRow("request with its own token") << ApiRequest::withToken("stored-token") << false;
+    }
+
+    void refusedTokenSignsOut()
+    {
+        QFETCH(QVariantMap, extra);
+        QFETCH(bool, signsOut);
+        AuthController &auth = restoredController();
+        const AuthState signedIn = auth.state();
+        server->on("GET", "/users/me", Reply::json(401, QJsonObject{{"detail", "Could not validate credentials"}}));
+        QStringList events;
+        connect(&auth, &AuthController::stateChanged, this, [&] { events.append("stateChanged"); });
+        connect(&auth, &AuthController::signedOutByService, this, [&] { events.append("signedOutByService"); });
+
+        QVERIFY(awaitFailure<TransportError>(scope->read(apiClientProvider).get("/users/me", extra)));
+
+        QCOMPARE(auth.state(), signsOut ? AuthState::unauthenticated() : signedIn);
+        QCOMPARE(events, (signsOut ? QStringList{"stateChanged", "signedOutByService"} : QStringList()));
+        QCOMPARE(store->entries, signsOut ? withoutSession(signedInEntries()) : signedInEntries());
+    }
+
+    // The restore keeps the cached user while the service cannot be asked, but not when it
+    // refuses the token.
+    void restoreOfARefusedTokenSignsOut()
+    {
+        server->on("GET", "/auth/autologin", Reply::json(401, QJsonObject{{"detail", "Could not validate credentials"}}));
+        AuthController &auth = controller();
+        QSignalSpy changes(&auth, &AuthController::stateChanged);
+        QSignalSpy signedOutByService(&auth, &AuthController::signedOutByService);
+
+        QVERIFY(signedOutByService.wait());
+
+        QCOMPARE(auth.state(), AuthState::unauthenticated());
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(store->entries, withoutSession(signedInEntries()));
+    }
+
+    // A screen asks for several things at once: one sign-out, one notice.
+    void concurrentRefusalsSignOutOnce()
     {
         AuthController &auth = restoredController();
-        server->on("GET", "/auth/autologin", Reply::json(401, QJsonObject{}));
+        server->on("GET", "/users/me", Reply::json(401, QJsonObject{}));
+        QSignalSpy changes(&auth, &AuthController::stateChanged);
+        QSignalSpy signedOutByService(&auth, &AuthController::signedOutByService);
+        ApiClient &client = scope->read(apiClientProvider);
 
-        QVERIFY(awaitFailure<ApiException>(scope->read(authRepositoryProvider).me()));
+        QCoro::Task<QJsonValue> first = client.get("/users/me");
+        QCoro::Task<QJsonValue> second = client.get("/users/me");
+        QVERIFY(awaitFailure<TransportError>(std::move(first)));
+        QVERIFY(awaitFailure<TransportError>(std::move(second)));
 
-        QCOMPARE(store->entries, withoutSession(signedInEntries()));
-        QCOMPARE(auth.state().status(), AuthStatus::Authenticated);
+        QCOMPARE(server->requestCount("GET", "/users/me"), 2);
+        QCOMPARE(auth.state(), AuthState::unauthenticated());
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(signedOutByService.size(), 1);
     }
 };
 

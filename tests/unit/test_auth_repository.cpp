@@ -10,6 +10,7 @@
 #include "test_scope.h"
 #include "tls_stub_http_server.h"
 
+#include <QJsonArray>
 #include <QProcess>
 #include <QtTest>
 
@@ -110,7 +111,10 @@ QCoro::Task<> perform(AuthRepository &repository, QString operation)
         co_await repository.registerAccount("anna@obralin.hu", "Kiss Anna", " titok 123 ");
     else if (operation == "forgotPassword")
         co_await repository.forgotPassword("anna@obralin.hu");
-    else
+    else if (operation == "checkSession") {
+        QObject owner;
+        co_await repository.checkSession(&owner);
+    } else
         co_await repository.me();
 }
 
@@ -187,6 +191,8 @@ private slots:
                                         << QByteArray(R"({"email":"anna@obralin.hu"})") << QByteArray();
         QTest::newRow("current user") << "me" << device << QByteArray("GET /auth/autologin") << QByteArray()
                                       << QByteArray("Bearer stored-token");
+        QTest::newRow("session check") << "checkSession" << device << QByteArray("GET /auth/autologin") << QByteArray()
+                                       << QByteArray("Bearer stored-token");
     }
 
     void sendsEachCallAsTheServiceExpects()
@@ -527,9 +533,54 @@ private slots:
         awaitTask(repository->cacheUser(user));
         QCOMPARE(fixture->store->entries.value("auth_user"), cachedText(user));
 
-        awaitTask(repository->logout());
+        QCOMPARE(awaitTask(repository->logout()), std::optional<QString>("stored-token"));
         QCOMPARE(fixture->store->entries, withoutSession(signedInEntries()));
         QVERIFY(fixture->server.requests().isEmpty());
+        QCOMPARE(awaitTask(repository->logout()), std::optional<QString>());
+    }
+
+    // The session of a sign-out is ended with the token it had, which the store no longer holds:
+    // the one stored now, if any, is neither sent nor touched.
+    void revokesTheCurrentSessionOfTheGivenToken_data()
+    {
+        QTest::addColumn<Reply>("sessionsReply");
+        QTest::addColumn<QList<QByteArray>>("requests");
+        QTest::addColumn<bool>("revoked");
+
+        const QJsonObject other{{"id", "s-1"}, {"device", "Office PC"}, {"current", false}};
+        const QJsonObject current{{"id", "s-2"}, {"device", "Contoso Laptop 7"}, {"current", true}};
+        const QList<QByteArray> listed{"GET /auth/sessions"};
+        QTest::newRow("current session listed") << Reply::json(200, QJsonObject{{"sessions", QJsonArray{other, current}}})
+                                                << (listed + QList<QByteArray>{"DELETE /auth/sessions/s-2"}) << true;
+        QTest::newRow("no current session") << Reply::json(200, QJsonObject{{"sessions", QJsonArray{other}}}) << listed << false;
+        QTest::newRow("current session without an id")
+            << Reply::json(200, QJsonArray{QJsonObject{{"device", "Contoso Laptop 7"}, {"current", true}}}) << listed << false;
+        QTest::newRow("service without the call") << Reply::json(404, QJsonObject{{"detail", "Not Found"}}) << listed << false;
+        QTest::newRow("token refused already") << Reply::json(401, QJsonObject{{"detail", "Could not validate credentials"}})
+                                               << listed << false;
+    }
+
+    void revokesTheCurrentSessionOfTheGivenToken()
+    {
+        QFETCH(Reply, sessionsReply);
+        QFETCH(QList<QByteArray>, requests);
+        QFETCH(bool, revoked);
+        fixture->server.on("GET", "/auth/sessions", sessionsReply);
+        fixture->server.on("DELETE", "/auth/sessions/s-2", Reply::text(204, ""));
+        QObject owner;
+
+        bool failed = false;
+        try {
+            awaitTask(repository->revokeSession("ended-token", &owner));
+        } catch (const std::exception &) {
+            failed = true;
+        }
+
+        QCOMPARE(failed, !revoked);
+        QCOMPARE(requestLines(), requests);
+        for (const StubHttpServer::Request &request : fixture->server.requests())
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer ended-token"));
+        QCOMPARE(fixture->store->entries, signedInEntries());
     }
 
     void expiryOfHandMadeTokens_data()

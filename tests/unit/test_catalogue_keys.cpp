@@ -105,8 +105,8 @@ private:
                                                "errors.unknown", "errors.wrongCredentials", "auth.oneTimeCodeInfo",
                                                "auth.recoveryCodeInfo", "auth.useRecoveryCode", "auth.useOneTimeCode",
                                                "auth.recoveryCodeLabel", "auth.recoveryCodeRequired",
-                                               "auth.recoveryCodeUsed", "auth.signOutFailed", "profile.refresh",
-                                               "profile.refreshWithShortcut"};
+                                               "auth.recoveryCodeUsed", "auth.signOutFailed", "auth.signedOutElsewhere",
+                                               "profile.refresh", "profile.refreshWithShortcut"};
 
     static QSet<QString> allKeys()
     {

@@ -101,8 +101,9 @@ std::optional<TransportError> failureOf(QNetworkReply &reply, std::optional<Tran
 } // namespace
 
 ApiClient::ApiClient(QUrl baseUrl, const DeviceData &device, TokenStorage &tokenStorage, TransferTimeouts timeouts,
-                     std::optional<QSslConfiguration> tlsConfiguration)
-    : m_baseUrl(std::move(baseUrl))
+                     std::optional<QSslConfiguration> tlsConfiguration, QObject *parent)
+    : QObject(parent)
+    , m_baseUrl(std::move(baseUrl))
     , m_deviceHeaders(deviceHeaders(device))
     , m_timeouts(timeouts)
     , m_tlsConfiguration(std::move(tlsConfiguration))
@@ -139,12 +140,20 @@ QCoro::Task<QJsonValue> ApiClient::send(ApiRequest request)
 
     QNetworkReply *reply = m_network.sendCustomRequest(outgoing, request.method, payload);
     const auto *watchdog = new ReplyWatchdog(reply, m_timeouts);
+    if (request.owner) {
+        // Aborting finishes the reply, so that whoever awaits it ends rather than waits forever.
+        if (QObject *owner = *request.owner)
+            connect(owner, &QObject::destroyed, reply, &QNetworkReply::abort);
+        else
+            reply->abort();
+    }
     co_await reply;
 
     std::optional<TransportError> failure = failureOf(*reply, watchdog->firedTimeout());
     if (!failure)
         co_return decodedBody(*reply);
-    co_await m_authInterceptor.onFailure(std::move(request), *failure);
+    if (co_await m_authInterceptor.onFailure(std::move(request), outgoing, *failure))
+        emit sessionRefused();
     throw *std::move(failure);
 }
 

@@ -9,6 +9,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QObject>
 #include <QSslConfiguration>
 #include <QUrl>
 
@@ -27,13 +28,15 @@ class TokenStorage;
 //
 // Certificates are always verified. Redirects are followed only within the service's own
 // origin, so the token never travels to another host.
-class ApiClient
+class ApiClient : public QObject
 {
+    Q_OBJECT
+
 public:
     // `tlsConfiguration` replaces the process default for every request (tests trust a private
     // CA through it).
     ApiClient(QUrl baseUrl, const DeviceData &device, TokenStorage &tokenStorage, TransferTimeouts timeouts = {},
-              std::optional<QSslConfiguration> tlsConfiguration = std::nullopt);
+              std::optional<QSslConfiguration> tlsConfiguration = std::nullopt, QObject *parent = nullptr);
 
     QCoro::Task<QJsonValue> get(QString path, QVariantMap extra = {});
     QCoro::Task<QJsonValue> post(QString path, std::optional<JsonBody> body = std::nullopt, QVariantMap extra = {});
@@ -41,6 +44,12 @@ public:
     QCoro::Task<QJsonValue> deleteResource(QString path, QVariantMap extra = {});
 
     QCoro::Task<QJsonValue> send(ApiRequest request);
+
+signals:
+    // The service refused the stored token, and the stored session is gone: this device has
+    // been signed out, elsewhere or by the token's expiry. Emitted before the failure reaches
+    // the caller.
+    void sessionRefused();
 
 private:
     QNetworkRequest networkRequest(const ApiRequest &request) const;

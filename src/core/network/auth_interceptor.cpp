@@ -2,6 +2,17 @@
 
 #include "core/storage/token_storage.h"
 
+namespace {
+
+const QByteArray authorizationHeader = QByteArrayLiteral("Authorization");
+
+QByteArray bearer(const QString &token)
+{
+    return "Bearer " + token.toUtf8();
+}
+
+} // namespace
+
 AuthInterceptor::AuthInterceptor(TokenStorage &storage)
     : m_storage(storage)
 {
@@ -11,15 +22,23 @@ QCoro::Task<QNetworkRequest> AuthInterceptor::onRequest(ApiRequest request, QNet
 {
     if (request.skipsAuth())
         co_return outgoing;
-    if (const std::optional<QString> token = co_await m_storage.readAccessToken())
-        outgoing.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+    std::optional<QString> token = request.ownToken();
+    if (!token)
+        token = co_await m_storage.readAccessToken();
+    if (token)
+        outgoing.setRawHeader(authorizationHeader, bearer(*token));
     co_return outgoing;
 }
 
-QCoro::Task<> AuthInterceptor::onFailure(ApiRequest request, TransportError failure)
+QCoro::Task<bool> AuthInterceptor::onFailure(ApiRequest request, QNetworkRequest sent, TransportError failure)
 {
     const bool tokenRejected = failure.reply() && failure.reply()->statusCode == 401;
+    if (!tokenRejected || request.skipsAuth() || request.ownToken() || !sent.hasRawHeader(authorizationHeader))
+        co_return false;
+    const std::optional<QString> stored = co_await m_storage.readAccessToken();
+    if (!stored || bearer(*stored) != sent.rawHeader(authorizationHeader))
+        co_return false;
     // A token that stays is refused again, and deleted again, at its next use.
-    if (tokenRejected && !request.skipsAuth())
-        co_await m_storage.clear();
+    co_await m_storage.clear();
+    co_return true;
 }

@@ -1,5 +1,7 @@
 #include "features/auth/application/auth_controller.h"
 
+#include "core/network/api_client.h"
+#include "features/auth/application/session_revoker.h"
 #include "features/auth/data/auth_repository.h"
 
 #include <QPointer>
@@ -13,6 +15,7 @@ AuthController::AuthController(AppScope &scope, QObject *parent)
     : QObject(parent)
     , m_scope(scope)
 {
+    connect(&scope.read(apiClientProvider), &ApiClient::sessionRefused, this, &AuthController::endRefusedSession);
     // Deferred, so that whoever created the controller sees unknown first and then a change,
     // even when the store answers at once.
     QTimer::singleShot(0, this, [this] { loadSession(); });
@@ -34,9 +37,12 @@ QCoro::Task<> AuthController::registerAccount(QString email, QString fullName, Q
 QCoro::Task<> AuthController::logout()
 {
     QPointer<AuthController> self(this);
-    co_await repository().logout();
-    if (self)
-        setState(AuthState::unauthenticated());
+    const std::optional<QString> token = co_await repository().logout();
+    if (!self)
+        co_return;
+    setState(AuthState::unauthenticated());
+    if (token)
+        m_scope.read(sessionRevokerProvider).revoke(*token);
 }
 
 void AuthController::applyUser(User user)
@@ -57,8 +63,17 @@ QCoro::Task<> AuthController::loadSession()
     } catch (...) {
         // A cached record that no longer reads: signed out, and the store is left as it is.
     }
-    if (self)
+    // A refused token has signed the user out already, whatever was cached.
+    if (self && m_state.status() == AuthStatus::Unknown)
         setState(user ? AuthState::authenticated(*std::move(user)) : AuthState::unauthenticated());
+}
+
+void AuthController::endRefusedSession()
+{
+    if (m_state.status() == AuthStatus::Unauthenticated)
+        return;
+    setState(AuthState::unauthenticated());
+    emit signedOutByService();
 }
 
 AuthRepository &AuthController::repository()

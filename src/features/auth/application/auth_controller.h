@@ -12,11 +12,13 @@
 class AuthRepository;
 
 // Holds the app-wide authentication state and is the only place it changes: the restore of
-// the stored session when the controller is created, sign-in, sign-out and the replacement of
-// the signed-in user after a profile change. Every replacement emits stateChanged().
+// the stored session when the controller is created, sign-in, sign-out, the replacement of
+// the signed-in user after a profile change, and the end of a session the service refused.
+// Every replacement emits stateChanged().
 //
-// A 401 that clears the stored session does not change the state: the user stays signed in
-// here until they sign out or the app restarts.
+// When the service refuses the stored token (a 401 that clears the store), whoever was signed
+// in, or being restored, is signed out at once: a device signed out elsewhere must not go on
+// showing the account.
 class AuthController : public QObject
 {
     Q_OBJECT
@@ -31,8 +33,10 @@ public:
     QCoro::Task<> login(QString email, QString password, std::optional<QString> oneTimeCode = std::nullopt);
     // Leaves the state alone either way: a new account signs in separately.
     QCoro::Task<> registerAccount(QString email, QString fullName, QString password);
-    // Throws what the repository throws when the token stays stored; the state then stays
-    // signed in, as the next start would be.
+    // Ends once the store is cleared, and then ends the session on the service in the
+    // background, without waiting for it. Throws what the repository throws when the token
+    // stays stored; the state then stays signed in, as the next start would be, and the
+    // service is not asked.
     QCoro::Task<> logout();
     // Takes a newer record of the signed-in user and caches it. Ignored unless somebody is
     // signed in, so a late profile reply cannot sign anybody in again.
@@ -40,9 +44,13 @@ public:
 
 signals:
     void stateChanged();
+    // The service refused the session and the user has been signed out; follows the
+    // stateChanged() of that.
+    void signedOutByService();
 
 private:
     QCoro::Task<> loadSession();
+    void endRefusedSession();
     AuthRepository &repository();
     void setState(AuthState state);
 

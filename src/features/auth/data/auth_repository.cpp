@@ -10,9 +10,13 @@
 #include "core/storage/secure_store.h"
 #include "core/storage/secure_store_provider.h"
 #include "core/storage/token_storage.h"
+#include "features/profile/data/models/active_session.h"
 
 #include <QJsonDocument>
 #include <QStringList>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +46,9 @@ JsonBody devicePayloadOf(const DeviceData &device)
 
 // The member of a sign-in that carries the code, and of a refusal that speaks of it.
 const QString oneTimeCodeField = QStringLiteral("otp_code");
+
+// The signed-in user's record; also the cheapest call that needs a valid token.
+const QString currentUserPath = QStringLiteral("/auth/autologin");
 
 } // namespace
 
@@ -127,7 +134,7 @@ QCoro::Task<> AuthRepository::forgotPassword(QString email)
 
 QCoro::Task<User> AuthRepository::me()
 {
-    const QJsonValue reply = co_await guardedExchange(m_client.get(QStringLiteral("/auth/autologin")));
+    const QJsonValue reply = co_await guardedExchange(m_client.get(currentUserPath));
     if (!reply.isObject())
         throw FormatError("the user reply is not an object");
     co_return User::fromJson(reply.toObject());
@@ -151,7 +158,8 @@ QCoro::Task<std::optional<User>> AuthRepository::currentUser()
     try {
         fresh = co_await me();
     } catch (...) {
-        // Offline or refused: the session stays, and a 401 has already cleared the store.
+        // Offline or refused: the cached user stands here; a refusal has already cleared the
+        // store, and the client has reported it.
         co_return cached;
     }
     co_await m_storage.saveUser(fresh->toJson());
@@ -163,10 +171,34 @@ QCoro::Task<> AuthRepository::cacheUser(User user)
     co_await m_storage.saveUser(user.toJson());
 }
 
-QCoro::Task<> AuthRepository::logout()
+QCoro::Task<std::optional<QString>> AuthRepository::logout()
 {
+    std::optional<QString> token = co_await m_storage.readAccessToken();
     if (!co_await m_storage.clear())
         throw SecureStoreError("the access token could not be deleted");
+    co_return token;
+}
+
+QCoro::Task<> AuthRepository::revokeSession(QString token, QPointer<QObject> owner)
+{
+    const QVariantMap withToken = ApiRequest::withToken(token);
+    const QJsonValue listed =
+        co_await guardedExchange(m_client.send({"GET", QStringLiteral("/auth/sessions"), std::nullopt, withToken, owner}));
+    const QList<ActiveSession> sessions = ActiveSession::listFromJson(listed);
+    const auto current = std::find_if(sessions.cbegin(), sessions.cend(), [](const ActiveSession &session) {
+        return session.isCurrent() && !session.id().isEmpty();
+    });
+    if (current == sessions.cend())
+        throw FormatError("the sessions reply names no current session");
+    // One path segment whatever the id holds.
+    const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(current->id()));
+    co_await guardedExchange(
+        m_client.send({"DELETE", QStringLiteral("/auth/sessions/") + segment, std::nullopt, withToken, owner}));
+}
+
+QCoro::Task<> AuthRepository::checkSession(QPointer<QObject> owner)
+{
+    co_await guardedExchange(m_client.send({"GET", currentUserPath, std::nullopt, {}, std::move(owner)}));
 }
 
 bool AuthRepository::isExpired(const QString &token) const

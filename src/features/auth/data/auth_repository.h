@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -43,10 +45,21 @@ public:
     // store is cleared and the result is absent.
     QCoro::Task<std::optional<User>> currentUser();
     QCoro::Task<> cacheUser(User user);
-    // Local only: the service has no sign-out call. Throws SecureStoreError when the token
-    // stays stored, where the next start would find it and sign in again; the cached user and
-    // the avatar are removed all the same.
-    QCoro::Task<> logout();
+    // Removes the session from the store and gives the token it held, if any, so that the
+    // session can be ended on the service too (see revokeSession()). Throws SecureStoreError
+    // when the token stays stored, where the next start would find it and sign in again; the
+    // cached user and the avatar are removed all the same.
+    QCoro::Task<std::optional<QString>> logout();
+
+    // Ends the session of the token on the service: finds it among the account's sessions as
+    // the current one and revokes it. Both requests carry that token whatever the store holds,
+    // and a refusal of it leaves the store alone. They end as cancelled once owner is destroyed.
+    // Fails with FormatError when the service lists no current session with an id.
+    QCoro::Task<> revokeSession(QString token, QPointer<QObject> owner);
+    // Asks the service whether it still takes the stored token, with the cheapest authorised
+    // call; a refusal clears the store, as every refused request does. Ends as cancelled once
+    // owner is destroyed.
+    QCoro::Task<> checkSession(QPointer<QObject> owner);
 
     // True only for a well-formed JWT whose payload holds an integer "exp" that now lies
     // strictly after. The signature is not examined: the service judges validity.

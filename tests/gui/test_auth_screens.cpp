@@ -551,7 +551,8 @@ private slots:
         click(screen, button);
 
         QTRY_COMPARE(harness->messages().currentMessage(), t("errors.unknown"));
-        QVERIFY(!part<LoadingButton>(screen, button)->isBusy());
+        REQUIRE_CHILD(LoadingButton, pressed, screen, button);
+        QVERIFY(!pressed->isBusy());
     }
 
     void passwordResetWithBadAddressSendsNothing()

@@ -356,11 +356,15 @@ private slots:
         for (const QString &path : changePaths)
             server->on(path == QLatin1StringView("/users/me") ? "PATCH" : "POST", path, Reply::json(400, QJsonObject{{"detail", refusal}}));
         QCoro::Task<std::optional<bool>> opened = open(sheet);
+        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        REQUIRE_CHILD(ErrorBanner, banner, overlay, QString());
+        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(sheet));
+        REQUIRE_CHILD(QLineEdit, input, window.get(), field + QStringLiteral("Input"));
         type(typing);
 
         submit(sheet);
-        QTRY_VERIFY(banner()->isVisible() && !button(sheet)->isBusy());
-        QCOMPARE(QApplication::focusWidget(), find(field + QStringLiteral("Input")));
+        QTRY_VERIFY(banner->isVisible() && !button->isBusy());
+        QCOMPARE(QApplication::focusWidget(), input);
         pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
     }

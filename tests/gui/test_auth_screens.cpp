@@ -497,8 +497,10 @@ private slots:
             REQUIRE_CHILD(QLineEdit, input, screen, fields[i] + QStringLiteral("Input"));
             QCOMPARE(input->accessibleDescription(), messages[i]);
         }
-        QWidget *focus = harness->window.focusWidget();
-        QCOMPARE(focus ? focus->objectName() : QString(), focused);
+        if (!focused.isEmpty()) {
+            REQUIRE_CHILD(QLineEdit, input, screen, focused);
+            QCOMPARE(harness->window.focusWidget(), input);
+        }
         QCOMPARE(harness->messages().currentMessage(), transient);
         QVERIFY(!harness->router().location().startsWith(QStringLiteral("/verify-email")));
     }

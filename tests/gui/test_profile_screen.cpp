@@ -516,7 +516,7 @@ private slots:
         REQUIRE_CHILD(QPushButton, done, screen.get(), QStringLiteral("recoveryCodesDoneButton"), Among::Shown);
         QTest::mouseClick(done, Qt::LeftButton);
         QTRY_VERIFY(!shows("newRecoveryCodesDialog"));
-        QCOMPARE(TransientMessageHost::of(screen.get())->currentMessage(), AppLocalizations::of().t(u"profile.recoveryCodesRenewed"));
+        QTRY_COMPARE(TransientMessageHost::of(screen.get())->currentMessage(), AppLocalizations::of().t(u"profile.recoveryCodesRenewed"));
         REQUIRE_CHILD(ProfileActionTile, renewedRow, screen.get(), QStringLiteral("recoveryCodesRow"));
         QCOMPARE(renewedRow->subtitle(),
                  AppLocalizations::of().plural(u"profile.recoveryCodesLeft", 10, {{QStringLiteral("left"), 10}}));

@@ -26,7 +26,7 @@ QString cachedTimeText(const QDateTime &time)
         + local.toString(QStringLiteral("-MM-dd'T'HH:mm:ss.zzz"));
 }
 
-// Both numbers, or no count: one without the other says nothing shown can rely on.
+// A count needs both numbers: how many are left says little without how many there were.
 std::optional<User::RecoveryCodeCount> recoveryCodesOf(const QJsonObject &json)
 {
     const std::optional<int> left = JsonFields::count(json, {u"recovery_codes_left", u"recoveryCodesLeft"});

@@ -5,9 +5,9 @@
 #include "core/ui/icon_view.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 

@@ -154,7 +154,7 @@ ProfileActionTile::ProfileActionTile(const QString &name, Icon icon, Look look, 
 void ProfileActionTile::setIcon(Icon icon)
 {
     m_iconShape = icon;
-    showWarning();
+    applyWarning();
 }
 
 void ProfileActionTile::setTitle(const QString &title)
@@ -167,16 +167,16 @@ void ProfileActionTile::setSubtitle(const QString &subtitle)
 {
     m_subtitle->setText(subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
-    showWarning();
+    applyWarning();
 }
 
 void ProfileActionTile::setWarning(const QString &warning)
 {
     m_warning = warning;
-    showWarning();
+    applyWarning();
 }
 
-void ProfileActionTile::showWarning()
+void ProfileActionTile::applyWarning()
 {
     m_icon->setIcon(isWarning() ? Icons::icon(Icon::Warning, &AppPalette::danger) : tileIcon(m_iconShape, m_look));
     ThemeProperties::setThemeRole(m_subtitle, isWarning() ? "danger" : "muted");

@@ -67,7 +67,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void showWarning();
+    // The icon, the subtitle's colour and the description, with the warning or without.
+    void applyWarning();
 
     IconView *m_icon;
     QLabel *m_title;

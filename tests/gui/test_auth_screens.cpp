@@ -18,6 +18,7 @@
 #include "features/auth/presentation/widgets/loading_button.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -447,6 +448,92 @@ private slots:
                  QStringList{QStringLiteral("/verify-email?email=anna.kiss%2Bnews%40example.hu")});
         QCOMPARE(AppRouter::queryParameter(harness->router().location(), QStringLiteral("email")),
                  QStringLiteral("anna.kiss+news@example.hu"));
+    }
+
+    // A refusal that names members shows each message under the field sent as that member, the
+    // focus on the first; only what it says beyond them comes as a transient message.
+    void registrationShowsTheServicesMessageUnderTheFieldItNames_data()
+    {
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("transient");
+
+        const auto problem = [](const char *member, const char *message) {
+            return QJsonObject{{"loc", QJsonArray{"body", member}}, {"msg", message}, {"type", "value_error"}};
+        };
+        const char *weak = "This password is too easy to guess. Add another word or two.";
+        QTest::newRow("weak password") << QJsonObject{{"detail", QJsonArray{problem("password", weak)}}}
+                                       << QStringList{"", "", weak, ""} << "passwordFieldInput" << "";
+        QTest::newRow("name and password")
+            << QJsonObject{{"detail", QJsonArray{problem("password", weak), problem("full_name", "A name cannot hold control characters.")}}}
+            << QStringList{"A name cannot hold control characters.", "", weak, ""} << "fullNameFieldInput" << "";
+        QTest::newRow("and a member of no field")
+            << QJsonObject{{"detail", QJsonArray{problem("ip_address", "Not an address."), problem("password", weak)}}}
+            << QStringList{"", "", weak, ""} << "passwordFieldInput" << "Not an address.";
+        QTest::newRow("no member named") << QJsonObject{{"detail", "Registration is closed."}} << QStringList{"", "", "", ""} << ""
+                                         << "Registration is closed.";
+    }
+
+    void registrationShowsTheServicesMessageUnderTheFieldItNames()
+    {
+        QFETCH(QJsonObject, reply);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, focused);
+        QFETCH(QString, transient);
+        const QStringList fields{"fullNameField", "emailField", "passwordField", "confirmPasswordField"};
+        harness->server.on("POST", QStringLiteral("/auth/register"), StubHttpServer::Reply::json(422, reply));
+        auto *screen = harness->show<RegisterScreen>();
+        REQUIRE_CHILD(LoadingButton, button, screen, QStringLiteral("registerButton"));
+        for (const QString &field : fields)
+            type(screen, field, QStringLiteral("anna@example.hu"));
+
+        click(screen, QStringLiteral("registerButton"));
+        QTRY_VERIFY(!button->isBusy());
+
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            QCOMPARE(messageUnder(screen, fields[i]), messages[i]);
+            // Heard with the field, as its description.
+            REQUIRE_CHILD(QLineEdit, input, screen, fields[i] + QStringLiteral("Input"));
+            QCOMPARE(input->accessibleDescription(), messages[i]);
+        }
+        if (!focused.isEmpty()) {
+            REQUIRE_CHILD(QLineEdit, input, screen, focused);
+            QCOMPARE(harness->window.focusWidget(), input);
+        }
+        QCOMPARE(harness->messages().currentMessage(), transient);
+        QVERIFY(!harness->router().location().startsWith(QStringLiteral("/verify-email")));
+    }
+
+    // The service worded the message in the language of the request; a change of language
+    // leaves it under the field rather than checking the field anew.
+    void theServicesMessageUnderAFieldOutlivesALanguageChange()
+    {
+        const QString weak = QStringLiteral("This password is too easy to guess.");
+        harness->server.on("POST", QStringLiteral("/auth/register"),
+                           StubHttpServer::Reply::json(422, QJsonObject{{"detail", QJsonArray{QJsonObject{
+                                                                          {"loc", QJsonArray{"body", "password"}}, {"msg", weak}}}}}));
+        auto *screen = harness->show<RegisterScreen>();
+        REQUIRE_CHILD(LoadingButton, button, screen, QStringLiteral("registerButton"));
+        type(screen, QStringLiteral("fullNameField"), QStringLiteral("Kiss Anna"));
+        type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
+        type(screen, QStringLiteral("passwordField"), QStringLiteral("password1"));
+        type(screen, QStringLiteral("confirmPasswordField"), QStringLiteral("password1"));
+        click(screen, QStringLiteral("registerButton"));
+        QTRY_VERIFY(!button->isBusy());
+        QCOMPARE(messageUnder(screen, QStringLiteral("passwordField")), weak);
+
+        REQUIRE_CHILD(QLineEdit, password, screen, QStringLiteral("passwordFieldInput"));
+        useCatalogue(QStringLiteral("hu"));
+        QTRY_COMPARE(password->accessibleName(), t("auth.password"));
+        QCOMPARE(messageUnder(screen, QStringLiteral("passwordField")), weak);
+        useCatalogue(QStringLiteral("en"));
+        QTRY_COMPARE(password->accessibleName(), t("auth.password"));
+
+        // The next attempt checks the field again and clears the message.
+        type(screen, QStringLiteral("passwordField"), QStringLiteral("short"));
+        click(screen, QStringLiteral("registerButton"));
+        QCOMPARE(messageUnder(screen, QStringLiteral("passwordField")), t("validators.passwordLength"));
     }
 
     void verificationLocationEncodesAsAUriComponent_data()

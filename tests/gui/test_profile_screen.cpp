@@ -3,6 +3,9 @@
 #include "core/localization/app_localizations.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/current_theme.h"
+#include "core/ui/error_banner.h"
+#include "core/ui/icon_view.h"
+#include "core/ui/modal_overlay.h"
 #include "core/ui/pull_to_refresh_area.h"
 #include "core/ui/toggle_switch.h"
 #include "core/ui/transient_message_host.h"
@@ -39,6 +42,35 @@ enum class Refresh { Button, Pull, Key };
 enum class Modal { NameSheet, NameSheetSending, RecoveryCodes };
 
 const QJsonObject anna{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", "Kiss Anna"}, {"created_at", "2021-03-04T10:00:00Z"}};
+
+// Anna with two-factor on and as many recovery codes left of ten as given; none for a service
+// that does not count them.
+QJsonObject annaWithCodesLeft(std::optional<int> left)
+{
+    QJsonObject user = anna;
+    user.insert("two_factor_enabled", true);
+    if (left) {
+        user.insert("recovery_codes_left", *left);
+        user.insert("recovery_codes_total", 10);
+    }
+    return user;
+}
+
+const QStringList newCodes{"k3v9-x2qa-m7pd-4hzt", "w8re-n5cj-b2lx-9sfu", "q6ty-3mwe-h4ga-7vkd", "p5nb-r2zc-e7uf-6jtx",
+                           "d3hw-a9qm-t4kl-8xvs", "f6ge-y2ru-c5pn-3bqz", "j7tm-s4dk-w9ha-2lce", "u8xb-g3fv-n6qj-5mrp",
+                           "z2ek-l7wa-v4ts-9hdn", "c9rf-m3yb-q8gu-4kea"};
+
+// Whether any fully opaque pixel of the picture is the colour.
+bool paintsIn(const QImage &picture, const QColor &color)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) == color.rgba())
+                return true;
+        }
+    }
+    return false;
+}
 
 // Where Anna is signed in, as the service lists it: this computer, then the others by when
 // they were last seen.
@@ -121,6 +153,20 @@ private:
         if (field)
             QTest::keyClicks(field, QStringLiteral(" Kata"));
         return field;
+    }
+
+    // The new-codes dialog opened from its row, settled, with a code typed.
+    void openNewCodesDialogAndType(const QString &code)
+    {
+        QTRY_VERIFY(shows("recoveryCodesRow"));
+        REQUIRE_CHILD(ProfileActionTile, row, screen.get(), QStringLiteral("recoveryCodesRow"), Among::Shown);
+        row->setFocus();
+        QTest::keyClick(row, Qt::Key_Space);
+        QTRY_VERIFY(shows("newRecoveryCodesDialog"));
+        REQUIRE_CHILD(ModalOverlay, overlay, screen.get(), QString());
+        QTRY_VERIFY(!overlay->isEntering());
+        REQUIRE_CHILD(QLineEdit, field, screen.get(), QStringLiteral("twoFactorCodeField"), Among::Shown);
+        QTest::keyClicks(field, code);
     }
 
     // Two-factor turned on through its dialog, which then shows the recovery codes.
@@ -398,6 +444,102 @@ private slots:
         QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Unauthenticated);
     }
 
+    void theRecoveryCodesRowTellsHowManyAreLeft_data()
+    {
+        QTest::addColumn<QJsonObject>("user");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<bool>("warning");
+        const auto left = [](int count, int total) {
+            return AppLocalizations::of().plural(u"profile.recoveryCodesLeft", total, {{QStringLiteral("left"), count}});
+        };
+        QJsonObject countedButOff = annaWithCodesLeft(7);
+        countedButOff.insert("two_factor_enabled", false);
+        QJsonObject oneOfOne = annaWithCodesLeft(1);
+        oneOfOne.insert("recovery_codes_total", 1);
+        QTest::newRow("two-factor off") << anna << false << "" << false;
+        QTest::newRow("two-factor off, a count regardless") << countedButOff << false << "" << false;
+        QTest::newRow("a service that does not count") << annaWithCodesLeft(std::nullopt) << true << "" << false;
+        QTest::newRow("all left") << annaWithCodesLeft(10) << true << left(10, 10) << false;
+        QTest::newRow("three left") << annaWithCodesLeft(3) << true << left(3, 10) << false;
+        QTest::newRow("two left") << annaWithCodesLeft(2) << true << left(2, 10) << true;
+        QTest::newRow("none left") << annaWithCodesLeft(0) << true << left(0, 10) << true;
+        QTest::newRow("one of one") << oneOfOne << true << "1 of 1 recovery code left" << true;
+    }
+
+    // Shown only while two-factor is on; at two or fewer left it warns, not by colour alone:
+    // a warning sign takes the key's place and screen readers hear the warning.
+    void theRecoveryCodesRowTellsHowManyAreLeft()
+    {
+        QFETCH(QJsonObject, user);
+        QFETCH(bool, shown);
+        QFETCH(QString, subtitle);
+        QFETCH(bool, warning);
+        showSignedIn(Reply::json(200, user));
+        QTRY_VERIFY(shows("profileContent"));
+        QTRY_VERIFY(!profile().state().isLoading());
+        QCOMPARE(profile().state().currentValue()->recoveryCodes(), User::fromJson(user).recoveryCodes());
+        REQUIRE_CHILD(ProfileActionTile, row, screen.get(), QStringLiteral("recoveryCodesRow"));
+        REQUIRE_CHILD(QLabel, subtitleLabel, row, QStringLiteral("tileSubtitle"));
+        REQUIRE_CHILD(IconView, icon, row, QString());
+
+        QCOMPARE(isShown(row), shown);
+        if (!shown)
+            return;
+        QCOMPARE(row->subtitle(), subtitle);
+        QCOMPARE(row->isWarning(), warning);
+        QCOMPARE(subtitleLabel->property("themeRole").toString(), QString::fromLatin1(warning ? "danger" : "muted"));
+        QCOMPARE(paintsIn(icon->grab().toImage(), appColors().danger), warning);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(row);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), AppLocalizations::of().t(u"profile.newRecoveryCodes"));
+        const QString description = accessible->text(QAccessible::Description);
+        QVERIFY(description.startsWith(subtitle));
+        QCOMPARE(description.contains(AppLocalizations::of().t(u"profile.recoveryCodesLow")), warning);
+    }
+
+    // Renewed from the row, the codes count as all left; the old count and its warning go.
+    void newCodesFromTheRowAreCountedAsAllLeft()
+    {
+        server->on("GET", "/auth/sessions", Reply::json(200, QJsonArray{}));
+        server->on("POST", "/auth/2fa/recovery-codes", Reply::json(200, QJsonObject{{"recovery_codes", QJsonArray::fromStringList(newCodes)}}));
+        showSignedIn(Reply::json(200, annaWithCodesLeft(1)));
+        QTRY_VERIFY(shows("profileContent"));
+        REQUIRE_CHILD(ProfileActionTile, row, screen.get(), QStringLiteral("recoveryCodesRow"));
+        QTRY_VERIFY(row->isWarning());
+        openNewCodesDialogAndType(QStringLiteral("123456"));
+        REQUIRE_CHILD(QPushButton, renew, screen.get(), QStringLiteral("newRecoveryCodesButton"), Among::Shown);
+        QTest::mouseClick(renew, Qt::LeftButton);
+        QTRY_VERIFY(shows("recoveryCodesView"));
+        QCOMPARE(server->requestCount("POST", "/auth/2fa/recovery-codes"), 1);
+
+        REQUIRE_CHILD(QPushButton, done, screen.get(), QStringLiteral("recoveryCodesDoneButton"), Among::Shown);
+        QTest::mouseClick(done, Qt::LeftButton);
+        QTRY_VERIFY(!shows("newRecoveryCodesDialog"));
+        QTRY_COMPARE(TransientMessageHost::of(screen.get())->currentMessage(), AppLocalizations::of().t(u"profile.recoveryCodesRenewed"));
+        REQUIRE_CHILD(ProfileActionTile, renewedRow, screen.get(), QStringLiteral("recoveryCodesRow"));
+        QCOMPARE(renewedRow->subtitle(),
+                 AppLocalizations::of().plural(u"profile.recoveryCodesLeft", 10, {{QStringLiteral("left"), 10}}));
+        QVERIFY(!renewedRow->isWarning());
+    }
+
+    // A service from before the call answers 404: the dialog shows that failure and stays.
+    void newCodesFromAnOlderServiceFailInTheDialog()
+    {
+        server->on("POST", "/auth/2fa/recovery-codes", Reply::json(404, QJsonObject{{"detail", "Not Found"}}));
+        showSignedIn(Reply::json(200, annaWithCodesLeft(std::nullopt)));
+        QTRY_VERIFY(shows("profileContent"));
+        openNewCodesDialogAndType(QStringLiteral("123456"));
+        REQUIRE_CHILD(QPushButton, renew, screen.get(), QStringLiteral("newRecoveryCodesButton"), Among::Shown);
+        QTest::mouseClick(renew, Qt::LeftButton);
+
+        QTRY_VERIFY(isShown(childNamed(screen.get(), QStringLiteral("twoFactorError"), Among::Shown)));
+        REQUIRE_CHILD(ErrorBanner, banner, screen.get(), QStringLiteral("twoFactorError"), Among::Shown);
+        QCOMPARE(banner->message(), QStringLiteral("Not Found"));
+        QVERIFY(shows("newRecoveryCodesForm"));
+        QVERIFY(TransientMessageHost::of(screen.get())->currentMessage().isEmpty());
+    }
+
     // Pressing the switch only asks: what it shows follows the profile alone.
     void twoFactorSwitchDoesNotTurnByItself()
     {
@@ -438,10 +580,12 @@ private slots:
     {
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("modal");
-        QTest::newRow("name") << "nameRow" << "editNameSheet";
-        QTest::newRow("address") << "emailRow" << "changeEmailSheet";
-        QTest::newRow("password") << "passwordRow" << "changePasswordSheet";
-        QTest::newRow("two-factor switch") << "twoFactorSwitch" << "twoFactorSetupDialog";
+        QTest::addColumn<bool>("twoFactor");
+        QTest::newRow("name") << "nameRow" << "editNameSheet" << false;
+        QTest::newRow("address") << "emailRow" << "changeEmailSheet" << false;
+        QTest::newRow("password") << "passwordRow" << "changePasswordSheet" << false;
+        QTest::newRow("two-factor switch") << "twoFactorSwitch" << "twoFactorSetupDialog" << false;
+        QTest::newRow("new recovery codes") << "recoveryCodesRow" << "newRecoveryCodesDialog" << true;
     }
 
     // Each opens with the keyboard; leaving it with Esc confirms nothing and keeps the screen.
@@ -449,11 +593,13 @@ private slots:
     {
         QFETCH(QString, opener);
         QFETCH(QString, modal);
-        showSignedIn(Reply::json(200, anna));
+        QFETCH(bool, twoFactor);
+        showSignedIn(Reply::json(200, twoFactor ? annaWithCodesLeft(7) : anna));
         server->on("POST", "/auth/2fa/setup", Reply::hang());
         QTRY_VERIFY(shows("profileContent"));
         REQUIRE_CHILD(QWidget, row, screen.get(), opener);
         REQUIRE_CHILD(ToggleSwitch, twoFactorSwitch, screen.get(), QStringLiteral("twoFactorSwitch"));
+        QTRY_COMPARE(twoFactorSwitch->isChecked(), twoFactor);
         row->setFocus();
         QTest::keyClick(row, Qt::Key_Space);
         QTRY_VERIFY(shows(modal));
@@ -461,7 +607,7 @@ private slots:
         QTRY_VERIFY(!shows(modal));
         QVERIFY(shows("profileContent"));
         QVERIFY(TransientMessageHost::of(screen.get())->currentMessage().isEmpty());
-        QVERIFY(!twoFactorSwitch->isChecked());
+        QCOMPARE(twoFactorSwitch->isChecked(), twoFactor);
     }
 
     // What a screen reader hears: every row, switch and drop-down by its name and state.
@@ -536,6 +682,68 @@ private slots:
         REQUIRE_CHILD(QWidget, refreshing, screen.get(), QStringLiteral("pullToRefreshIndicator"));
         QVERIFY(QAccessible::queryAccessibleInterface(refreshing)->state().busy);
         VERIFY_ACCESSIBLE(check, screen.get());
+    }
+
+    void rendersTheRecoveryCodeCountInBothThemesAndLanguages_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::newRow("count") << 7;
+        QTest::newRow("warning") << 2;
+    }
+
+    // Leaves profile-recovery-codes-<count|warning>-<language>-<theme>.png of the security section.
+    void rendersTheRecoveryCodeCountInBothThemesAndLanguages()
+    {
+        QFETCH(int, left);
+        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
+        server->on("GET", "/auth/sessions", Reply::json(200, QJsonArray{}));
+        showSignedIn(Reply::json(200, annaWithCodesLeft(left)));
+        QTRY_VERIFY(shows("recoveryCodesRow"));
+        REQUIRE_CHILD(QWidget, section, screen.get(), QStringLiteral("securitySection"));
+        for (const QString language : {"hu", "en"}) {
+            useCatalogue(language);
+            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
+                CurrentTheme::apply(theme);
+                QTest::qWait(700);
+                const QString file = QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-recovery-codes-%1-%2-%3.png")
+                                         .arg(QLatin1StringView(QTest::currentDataTag()), language, QLatin1StringView(name));
+                QVERIFY(section->grab().save(file));
+            }
+        }
+        useCatalogue("en");
+        CurrentTheme::apply(AppTheme::light());
+    }
+
+    // Leaves profile-new-codes-<form|shown>-<language>-<theme>.png: the new-codes dialog over the
+    // screen with a code typed, then with the new codes.
+    void rendersTheNewCodesFlowInBothThemesAndLanguages()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
+        server->on("GET", "/auth/sessions", Reply::json(200, QJsonArray{}));
+        server->on("POST", "/auth/2fa/recovery-codes", Reply::json(200, QJsonObject{{"recovery_codes", QJsonArray::fromStringList(newCodes)}}));
+        showSignedIn(Reply::json(200, annaWithCodesLeft(2)));
+        for (const QString language : {"hu", "en"}) {
+            useCatalogue(language);
+            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
+                CurrentTheme::apply(theme);
+                const auto save = [&, name](const char *state) {
+                    QVERIFY(screen->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-new-codes-%1-%2-%3.png")
+                                                    .arg(QLatin1StringView(state), language, QLatin1StringView(name))));
+                };
+                openNewCodesDialogAndType(QStringLiteral("123456"));
+                save("form");
+                REQUIRE_CHILD(QPushButton, renew, screen.get(), QStringLiteral("newRecoveryCodesButton"), Among::Shown);
+                QTest::mouseClick(renew, Qt::LeftButton);
+                QTRY_VERIFY(shows("recoveryCodesView"));
+                QTest::qWait(50);
+                save("shown");
+                REQUIRE_CHILD(QPushButton, done, screen.get(), QStringLiteral("recoveryCodesDoneButton"), Among::Shown);
+                QTest::mouseClick(done, Qt::LeftButton);
+                QTRY_VERIFY(!shows("newRecoveryCodesDialog"));
+            }
+        }
+        useCatalogue("en");
+        CurrentTheme::apply(AppTheme::light());
     }
 
     void rendersInBothThemesAndLanguages_data()

@@ -369,6 +369,67 @@ private slots:
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
     }
 
+    // A refusal that names a member of the sheet's fields shows under that field, which takes
+    // the focus; the banner keeps only what the refusal says beyond it.
+    void aRefusalOfAFieldShowsUnderIt_data()
+    {
+        addSheetColumn();
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("bannerMessage");
+        const auto problems = [](std::initializer_list<std::pair<QJsonArray, QString>> list) {
+            QJsonArray detail;
+            for (const auto &[location, message] : list)
+                detail.append(QJsonObject{{"loc", location}, {"msg", message}, {"type", "value_error"}});
+            return QJsonObject{{"detail", detail}};
+        };
+        const QString weak = QStringLiteral("Ez a jelszó túl könnyen kitalálható. Egészítsd ki még egy-két szóval.");
+        QTest::newRow("weak new password") << Sheet::Password << 422 << problems({{{"body", "new_password"}, weak}})
+                                           << "newPasswordField" << weak << "";
+        QTest::newRow("weak new password, and more")
+            << Sheet::Password << 422 << problems({{{"body"}, "Hiányos kérés."}, {{"body", "new_password"}, weak}})
+            << "newPasswordField" << weak << "Hiányos kérés.";
+        QTest::newRow("control character in the name")
+            << Sheet::Name << 422 << problems({{{"body", "full_name"}, "A név nem tartalmazhat vezérlőkaraktert."}})
+            << "nameField" << "A név nem tartalmazhat vezérlőkaraktert." << "";
+        QTest::newRow("address taken, named by the service")
+            << Sheet::Email << 409 << QJsonObject{{"detail", "Ez a cím foglalt."}, {"errors", QJsonObject{{"new_email", "Ez a cím foglalt."}}}}
+            << "newEmailField" << "Ez a cím foglalt." << "";
+    }
+
+    void aRefusalOfAFieldShowsUnderIt()
+    {
+        QFETCH(Sheet, sheet);
+        QFETCH(int, status);
+        QFETCH(QJsonObject, reply);
+        QFETCH(QString, field);
+        QFETCH(QString, message);
+        QFETCH(QString, bannerMessage);
+        for (const QString &path : changePaths)
+            server->on(path == QLatin1StringView("/users/me") ? "PATCH" : "POST", path, Reply::json(status, reply));
+        QCoro::Task<std::optional<bool>> opened = open(sheet);
+        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        REQUIRE_CHILD(ErrorBanner, banner, overlay, QString());
+        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(sheet));
+        REQUIRE_CHILD(QLineEdit, input, window.get(), field + QStringLiteral("Input"));
+        REQUIRE_CHILD(QLabel, error, window.get(), field + QStringLiteral("Error"));
+        type(validTyping(sheet));
+
+        submit(sheet);
+        QTRY_VERIFY(!button->isBusy());
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->text(), message);
+        QCOMPARE(input->accessibleDescription(), message);
+        QCOMPARE(QApplication::focusWidget(), input);
+        QCOMPARE(banner->isVisible(), !bannerMessage.isEmpty());
+        QCOMPARE(banner->message(), bannerMessage);
+        QVERIFY(overlay->isVisible());
+        pressEscape();
+        QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
+    }
+
     // Names and addresses are sent trimmed, with their inner spaces and capitals; passwords
     // exactly as typed; the confirmation never.
     void successClosesTheSheetWithTrueAndSendsExactlyWhatWasTyped_data()

@@ -306,7 +306,7 @@ private slots:
         const QFontMetrics metrics(Icons::font(24));
         QCOMPARE(QFontInfo(Icons::font(24)).family(), Icons::family());
         for (const Icon icon : {Icon::Mail, Icon::LockOutline, Icon::VisibilityOff, Icon::MarkEmailRead, Icon::Logout,
-                                Icon::DevicesOther, Icon::Contrast, Icon::LockReset})
+                                Icon::DevicesOther, Icon::Contrast, Icon::LockReset, Icon::Key, Icon::Warning})
             QVERIFY(metrics.inFont(Icons::glyph(icon).front()));
 
         // A themed icon takes the colour in force when drawn; antialiased edges aside, it is

@@ -36,7 +36,7 @@ Q_DECLARE_METATYPE(StubHttpServer::Reply)
 
 namespace {
 
-enum class Dialog { Setup, Disable };
+enum class Dialog { Setup, Disable, NewCodes };
 enum class Way { CancelButton, Escape };
 
 const QString secret = QStringLiteral("JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP");
@@ -61,6 +61,33 @@ QString t(const char16_t *key)
     return AppLocalizations::of().t(key);
 }
 
+// Where each dialog sends its code, and the button that sends it.
+QString pathOf(Dialog dialog)
+{
+    switch (dialog) {
+    case Dialog::Setup:
+        return QStringLiteral("/auth/2fa/enable");
+    case Dialog::Disable:
+        return QStringLiteral("/auth/2fa/disable");
+    case Dialog::NewCodes:
+        break;
+    }
+    return QStringLiteral("/auth/2fa/recovery-codes");
+}
+
+QString actionOf(Dialog dialog)
+{
+    switch (dialog) {
+    case Dialog::Setup:
+        return QStringLiteral("twoFactorEnableButton");
+    case Dialog::Disable:
+        return QStringLiteral("twoFactorDisableButton");
+    case Dialog::NewCodes:
+        break;
+    }
+    return QStringLiteral("newRecoveryCodesButton");
+}
+
 } // namespace
 
 // The two-factor dialogs through their real widgets, over a window signed in against a
@@ -78,11 +105,13 @@ private:
     // Listens from the start, so that it hears every message shown.
     std::unique_ptr<AccessibilityCheck> accessibility;
 
-    void signIn(bool twoFactor)
+    // With more members of the user record, such as a count of recovery codes.
+    void signIn(bool twoFactor, const QJsonObject &more = {})
     {
-        scope = createSignedInScope(*server, store,
-                                    QJsonObject{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", "Kiss Anna"},
-                                                {"two_factor_enabled", twoFactor}});
+        QJsonObject user{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", "Kiss Anna"}, {"two_factor_enabled", twoFactor}};
+        for (auto member = more.begin(); member != more.end(); ++member)
+            user.insert(member.key(), member.value());
+        scope = createSignedInScope(*server, store, user);
         QTRY_VERIFY(profile().state().hasValue());
         window = std::make_unique<QWidget>();
         window->resize(480, 820);
@@ -99,7 +128,27 @@ private:
 
     QCoro::Task<std::optional<bool>> open(Dialog dialog)
     {
-        return dialog == Dialog::Setup ? showTwoFactorSetupDialog(opener, *scope) : showTwoFactorDisableDialog(opener, *scope);
+        switch (dialog) {
+        case Dialog::Setup:
+            return showTwoFactorSetupDialog(opener, *scope);
+        case Dialog::Disable:
+            return showTwoFactorDisableDialog(opener, *scope);
+        case Dialog::NewCodes:
+            break;
+        }
+        return showNewRecoveryCodesDialog(opener, *scope);
+    }
+
+    // The dialog with its form on show, two-factor on where the dialog needs it.
+    QCoro::Task<std::optional<bool>> signInAndOpenForm(Dialog dialog)
+    {
+        signIn(dialog != Dialog::Setup);
+        QCoro::Task<std::optional<bool>> opened;
+        if (dialog == Dialog::Setup)
+            openSetupForm(opened);
+        else
+            opened = open(dialog);
+        return opened;
     }
 
     bool shows(const QString &name) const { return childNamed(window.get(), name, Among::Shown) != nullptr; }
@@ -227,6 +276,61 @@ private slots:
         QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(true));
     }
 
+    // The old set's count goes with it: the profile counts the new set as all left.
+    void newCodesReplaceTheSetAndAreShown()
+    {
+        signIn(true, QJsonObject{{"recovery_codes_left", 1}, {"recovery_codes_total", 10}});
+        QCOMPARE(profile().state().currentValue()->recoveryCodes(), (User::RecoveryCodeCount{.left = 1, .total = 10}));
+        server->on("POST", "/auth/2fa/recovery-codes", codesReply(recoveryCodes));
+        QCoro::Task<std::optional<bool>> opened = open(Dialog::NewCodes);
+        QVERIFY(shows(QStringLiteral("newRecoveryCodesForm")));
+        REQUIRE_CHILD(QLabel, title, window.get(), QStringLiteral("twoFactorDialogTitle"), Among::Shown);
+        QCOMPARE(title->text(), t(u"profile.newRecoveryCodes"));
+        verifyControlsAreNamed();
+
+        enterCode(QStringLiteral("123456"));
+        click(QStringLiteral("newRecoveryCodesButton"));
+        QTRY_VERIFY(shows(QStringLiteral("recoveryCodesView")));
+        QCOMPARE(codesSentTo("/auth/2fa/recovery-codes"), QStringList{"123456"});
+        QCOMPARE(title->text(), t(u"twoFactor.recoveryTitle"));
+        REQUIRE_CHILD(QWidget, codesShown, window.get(), QStringLiteral("recoveryCodes"), Among::Shown);
+        QStringList shown;
+        for (QLabel *code : codesShown->findChildren<QLabel *>())
+            shown.append(code->text());
+        QCOMPARE(shown, recoveryCodes);
+        QCOMPARE(profile().state().currentValue()->recoveryCodes(), (User::RecoveryCodeCount{.left = 10, .total = 10}));
+        QVERIFY(twoFactorOn());
+        verifyControlsAreNamed();
+
+        click(QStringLiteral("recoveryCodesDoneButton"));
+        QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(true));
+    }
+
+    // Esc is cancel while the form is on show; once the new codes are, they are the only ones
+    // that work, and only done closes the dialog.
+    void escapeCancelsTheNewCodesOnlyBeforeTheyAreMade()
+    {
+        signIn(true);
+        server->on("POST", "/auth/2fa/recovery-codes", codesReply(recoveryCodes));
+        QCoro::Task<std::optional<bool>> opened = open(Dialog::NewCodes);
+        settle();
+        enterCode(QStringLiteral("123456"));
+        pressEscape();
+        QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(false));
+        QVERIFY(codesSentTo("/auth/2fa/recovery-codes").isEmpty());
+
+        opened = open(Dialog::NewCodes);
+        settle();
+        enterCode(QStringLiteral("123456"));
+        click(QStringLiteral("newRecoveryCodesButton"));
+        QTRY_VERIFY(shows(QStringLiteral("recoveryCodesView")));
+        pressEscape();
+        QTest::qWait(0);
+        QVERIFY(shows(QStringLiteral("recoveryCodesView")));
+        click(QStringLiteral("recoveryCodesDoneButton"));
+        QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(true));
+    }
+
     void aRefusedCodeKeepsTheForm_data()
     {
         QTest::addColumn<Dialog>("dialog");
@@ -239,6 +343,16 @@ private slots:
         QTest::newRow("setup refused") << Dialog::Setup << "/auth/2fa/enable" << refusal << "Érvénytelen kód." << false;
         QTest::newRow("setup, odd reply") << Dialog::Setup << "/auth/2fa/enable" << malformed << "twoFactor.verifyError" << false;
         QTest::newRow("disable refused") << Dialog::Disable << "/auth/2fa/disable" << refusal << "Érvénytelen kód." << true;
+        QTest::newRow("new codes refused") << Dialog::NewCodes << "/auth/2fa/recovery-codes"
+                                           << Reply::json(400, QJsonObject{{"detail", "Érvénytelen kód."}, {"errors", QJsonObject{{"code", "Érvénytelen kód."}}}})
+                                           << "Érvénytelen kód." << true;
+        QTest::newRow("new codes throttled") << Dialog::NewCodes << "/auth/2fa/recovery-codes"
+                                             << Reply::json(429, QJsonObject{{"detail", "Túl sok próbálkozás. Várj egy kicsit."}})
+                                             << "Túl sok próbálkozás. Várj egy kicsit." << true;
+        QTest::newRow("new codes from an older service") << Dialog::NewCodes << "/auth/2fa/recovery-codes"
+                                                         << Reply::json(404, QJsonObject{{"detail", "Not Found"}}) << "Not Found" << true;
+        QTest::newRow("new codes, odd reply") << Dialog::NewCodes << "/auth/2fa/recovery-codes" << malformed
+                                              << "twoFactor.newCodesError" << true;
     }
 
     void aRefusedCodeKeepsTheForm()
@@ -248,15 +362,10 @@ private slots:
         QFETCH(Reply, reply);
         QFETCH(QString, shown);
         QFETCH(bool, twoFactorAfter);
-        signIn(dialog == Dialog::Disable);
         server->on("POST", path, reply);
-        QCoro::Task<std::optional<bool>> opened;
-        if (dialog == Dialog::Setup)
-            openSetupForm(opened);
-        else
-            opened = open(dialog);
+        QCoro::Task<std::optional<bool>> opened = signInAndOpenForm(dialog);
 
-        const QString action = dialog == Dialog::Setup ? QStringLiteral("twoFactorEnableButton") : QStringLiteral("twoFactorDisableButton");
+        const QString action = actionOf(dialog);
         enterCode(QStringLiteral("654321"));
         click(action);
         const QString expected = shown.startsWith(QLatin1StringView("twoFactor.")) ? AppLocalizations::of().t(shown) : shown;
@@ -284,6 +393,8 @@ private slots:
         QTest::newRow("setup, too short") << Dialog::Setup << "12345" << "";
         QTest::newRow("disable, refused") << Dialog::Disable << "654321" << "654321";
         QTest::newRow("disable, too short") << Dialog::Disable << "123" << "";
+        QTest::newRow("new codes, refused") << Dialog::NewCodes << "654321" << "654321";
+        QTest::newRow("new codes, too short") << Dialog::NewCodes << "1234" << "";
     }
 
     void aFailedCodePutsTheFocusBackOnTheField()
@@ -291,15 +402,9 @@ private slots:
         QFETCH(Dialog, dialog);
         QFETCH(QString, typed);
         QFETCH(QString, selected);
-        const bool setup = dialog == Dialog::Setup;
-        const QString action = setup ? QStringLiteral("twoFactorEnableButton") : QStringLiteral("twoFactorDisableButton");
-        signIn(!setup);
-        server->on("POST", setup ? "/auth/2fa/enable" : "/auth/2fa/disable", Reply::json(400, QJsonObject{{"detail", "Érvénytelen kód."}}));
-        QCoro::Task<std::optional<bool>> opened;
-        if (setup)
-            openSetupForm(opened);
-        else
-            opened = open(dialog);
+        const QString action = actionOf(dialog);
+        server->on("POST", pathOf(dialog), Reply::json(400, QJsonObject{{"detail", "Érvénytelen kód."}}));
+        QCoro::Task<std::optional<bool>> opened = signInAndOpenForm(dialog);
         enterCode(typed);
 
         click(action);
@@ -346,6 +451,11 @@ private slots:
         QTest::newRow("disable, longer paste") << Dialog::Disable << "k3v9-x2qa-m7pd-4hzt-extra" << true
                                                << "k3v9-x2qa-m7pd-4hzt" << "k3v9-x2qa-m7pd-4hzt";
         QTest::newRow("disable, five") << Dialog::Disable << "12345 " << false << "12345 " << "";
+        // New codes take a code from the authenticator app only, never a recovery code.
+        QTest::newRow("new codes, six digits") << Dialog::NewCodes << "123456" << false << "123456" << "123456";
+        QTest::newRow("new codes, recovery code pasted") << Dialog::NewCodes << "k3v9-x2qa-m7pd-4hzt" << true << "k3v9-x"
+                                                         << "k3v9-x";
+        QTest::newRow("new codes, five") << Dialog::NewCodes << "12345" << false << "12345" << "";
     }
 
     void theCodeFieldDecidesWhatIsSent()
@@ -355,16 +465,10 @@ private slots:
         QFETCH(bool, pasted);
         QFETCH(QString, kept);
         QFETCH(QString, sent);
-        const bool setup = dialog == Dialog::Setup;
-        const QString path = setup ? QStringLiteral("/auth/2fa/enable") : QStringLiteral("/auth/2fa/disable");
-        const QString action = setup ? QStringLiteral("twoFactorEnableButton") : QStringLiteral("twoFactorDisableButton");
-        signIn(!setup);
+        const QString path = pathOf(dialog);
+        const QString action = actionOf(dialog);
         server->on("POST", path, Reply::json(400, QJsonObject{{"detail", "Nem jó."}}));
-        QCoro::Task<std::optional<bool>> opened;
-        if (setup)
-            openSetupForm(opened);
-        else
-            opened = open(dialog);
+        QCoro::Task<std::optional<bool>> opened = signInAndOpenForm(dialog);
         REQUIRE_CHILD(QLineEdit, field, window.get(), QStringLiteral("twoFactorCodeField"), Among::Shown);
         REQUIRE_CHILD(LoadingButton, actionButton, window.get(), action, Among::Shown);
         if (pasted) {
@@ -429,22 +533,25 @@ private slots:
     void aClickOutside_data()
     {
         QTest::addColumn<Dialog>("dialog");
-        QTest::newRow("setup stays") << Dialog::Setup;
-        QTest::newRow("disable is dismissed") << Dialog::Disable;
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("setup stays") << Dialog::Setup << true;
+        QTest::newRow("disable is dismissed") << Dialog::Disable << false;
+        QTest::newRow("new codes stay") << Dialog::NewCodes << true;
     }
 
     void aClickOutside()
     {
         QFETCH(Dialog, dialog);
-        signIn(dialog == Dialog::Disable);
+        QFETCH(bool, stays);
+        signIn(dialog != Dialog::Setup);
         server->on("POST", "/auth/2fa/setup", setupReply());
         QCoro::Task<std::optional<bool>> opened = open(dialog);
         settle();
         REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
         QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
-        if (dialog == Dialog::Setup) {
+        if (stays) {
             QTest::qWait(0);
-            QVERIFY(shows(QStringLiteral("twoFactorSetupDialog")));
+            QVERIFY(shows(dialog == Dialog::Setup ? QStringLiteral("twoFactorSetupDialog") : QStringLiteral("newRecoveryCodesDialog")));
             click(QStringLiteral("twoFactorCancelButton"));
             QCOMPARE(awaitTask(std::move(opened)), std::optional<bool>(false));
         } else {

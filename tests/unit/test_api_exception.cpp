@@ -55,7 +55,7 @@ private slots:
         badStatus("empty detail text", 400, QJsonObject{{"detail", ""}, {"message", "no"}}, "");
         badStatus("detail list of problems", 422,
                   QJsonObject{{"detail", QJsonArray{problem, QJsonObject{{"msg", "field required"}}}}},
-                  "value is not a valid email address\nfield required");
+                  "value is not a valid email address\nfield required", FieldErrors{{"email", "value is not a valid email address"}});
         badStatus("detail list of other items", 422,
                   QJsonObject{{"detail", QJsonArray{"plain", 7, QJsonObject{{"msg", QJsonValue()}, {"type", "x"}}, QJsonObject{{"msg", 3}}}}},
                   "plain\n7\n" R"({"msg":null,"type":"x"})" "\n3");
@@ -105,6 +105,73 @@ private slots:
         QCOMPARE(exception.message(), message);
         QCOMPARE(exception.statusCode(), statusCode);
         QCOMPARE(exception.errors(), errors);
+    }
+
+    // A form shows the message for a member under the field it sends that member from.
+    void fieldMessageFindsTheMembersProblem_data()
+    {
+        QTest::addColumn<QJsonValue>("body");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<std::optional<QString>>("message");
+
+        const auto problem = [](const QJsonArray &location, const QJsonValue &message) {
+            return QJsonObject{{"loc", location}, {"msg", message}, {"type", "value_error"}};
+        };
+        const QJsonValue weak = QJsonObject{{"detail", QJsonArray{problem({"body", "password"}, "Túl könnyen kitalálható jelszó.")}}};
+        const std::optional<QString> none;
+        QTest::newRow("weak password") << weak << "password" << std::optional<QString>("Túl könnyen kitalálható jelszó.");
+        QTest::newRow("a member the reply does not name") << weak << "email" << none;
+        QTest::newRow("a member named deeper")
+            << QJsonValue(QJsonObject{{"detail", QJsonArray{problem({"body", "device_data", "platform"}, "Túl hosszú.")}}})
+            << "platform" << std::optional<QString>("Túl hosszú.");
+        QTest::newRow("each member its own problem")
+            << QJsonValue(QJsonObject{{"detail", QJsonArray{problem({"body", "full_name"}, "Vezérlőkarakter."),
+                                                           problem({"body", "new_password"}, "Túl rövid.")}}})
+            << "new_password" << std::optional<QString>("Túl rövid.");
+        QTest::newRow("two problems of one member, one per line")
+            << QJsonValue(QJsonObject{{"detail", QJsonArray{problem({"body", "password"}, "Túl rövid."),
+                                                           problem({"body", "password"}, "Gyakori jelszó.")}}})
+            << "password" << std::optional<QString>("Túl rövid.\nGyakori jelszó.");
+        QTest::newRow("the whole body is no member")
+            << QJsonValue(QJsonObject{{"detail", QJsonArray{problem({"body"}, "Hibás JSON.")}}}) << "body" << none;
+        QTest::newRow("a location ending in a position")
+            << QJsonValue(QJsonObject{{"detail", QJsonArray{problem({"body", "codes", 0}, "Rossz.")}}}) << "codes" << none;
+        QTest::newRow("a location that is no list")
+            << QJsonValue(QJsonObject{{"detail", QJsonArray{QJsonObject{{"loc", "password"}, {"msg", "Rossz."}}}}}) << "password" << none;
+        QTest::newRow("a message that is no text")
+            << QJsonValue(QJsonObject{{"detail", QJsonArray{problem({"body", "password"}, 7)}}}) << "password"
+            << std::optional<QString>("7");
+        QTest::newRow("errors object")
+            << QJsonValue(QJsonObject{{"detail", "Hibás kód."}, {"errors", QJsonObject{{"code", "Hibás kód."}}}}) << "code"
+            << std::optional<QString>("Hibás kód.");
+        QTest::newRow("errors object over the list")
+            << QJsonValue(QJsonObject{{"detail", QJsonArray{problem({"body", "password"}, "A listából.")}},
+                                      {"errors", QJsonObject{{"password", "A térképből."}}}})
+            << "password" << std::optional<QString>("A térképből.");
+        QTest::newRow("the list where the errors object is silent")
+            << QJsonValue(QJsonObject{{"detail", QJsonArray{problem({"body", "password"}, "A listából.")}},
+                                      {"errors", QJsonObject{{"email", "Foglalt."}}}})
+            << "password" << std::optional<QString>("A listából.");
+        QTest::newRow("detail text names no member") << QJsonValue(QJsonObject{{"detail", "password"}}) << "password" << none;
+        QTest::newRow("a body that is no object") << QJsonValue(QJsonArray{problem({"body", "password"}, "Rossz.")}) << "password" << none;
+    }
+
+    void fieldMessageFindsTheMembersProblem()
+    {
+        QFETCH(QJsonValue, body);
+        QFETCH(QString, field);
+        QFETCH(std::optional<QString>, message);
+
+        const ApiException exception = ApiException::fromTransportError(TransportError(Kind::BadStatus, "failed", ApiReply{422, {}, body}));
+
+        QCOMPARE(exception.fieldMessage(field), message);
+    }
+
+    void aFailureWithoutAReplyNamesNoMember()
+    {
+        QCOMPARE(ApiException::fromTransportError(TransportError(Kind::ConnectionFailed, "failed")).fieldMessage("password"),
+                 std::nullopt);
+        QCOMPARE(ApiException(QStringLiteral("Hiba")).fieldMessage("password"), std::nullopt);
     }
 
     // The Hungarian texts are fixed; the English ones follow the English interface.

@@ -93,7 +93,8 @@ private:
     // field's reveal button, a progress indicator and the avatar say to screen readers, the
     // avatar's refusal of a picture too large, the sessions' messages that name the device or
     // count them, the fixed messages of failed exchanges, the sign-in's step for a two-factor
-    // code, a sign-out the store refused, and the profile's refresh button with its key.
+    // code, a sign-out the store refused, the profile's refresh button with its key, and the
+    // recovery codes' count, its warning and the dialog that renews them.
     static inline const QStringList addedKeys{"router.pageNotFound", "router.goHome", "sessions.revokeSuccessNamed",
                                                "sessions.revokeOthersBodyCount", "common.back", "auth.showField", "profile.imageTooLarge",
                                                "auth.hideField", "common.loading", "profile.changeAvatar", "twoFactor.codeLabel",
@@ -106,7 +107,11 @@ private:
                                                "auth.recoveryCodeInfo", "auth.useRecoveryCode", "auth.useOneTimeCode",
                                                "auth.recoveryCodeLabel", "auth.recoveryCodeRequired",
                                                "auth.recoveryCodeUsed", "auth.signOutFailed", "auth.signedOutElsewhere",
-                                               "profile.refresh", "profile.refreshWithShortcut"};
+                                               "profile.refresh",
+                                               "profile.refreshWithShortcut", "profile.newRecoveryCodes",
+                                               "profile.recoveryCodesLeft", "profile.recoveryCodesLow",
+                                               "profile.recoveryCodesRenewed", "twoFactor.newCodesInfo", "twoFactor.newCodes",
+                                               "twoFactor.newCodesError"};
 
     static QSet<QString> allKeys()
     {
@@ -121,6 +126,7 @@ private:
         {"profile.memberSince", {"year"}},
         {"profile.refreshWithShortcut", {"shortcut"}},
         {"profile.imageTooLarge", {"megapixels"}},
+        {"profile.recoveryCodesLeft", {"count", "left"}},
         {"sessions.minutesAgo", {"count"}},
         {"sessions.hoursAgo", {"count"}},
         {"sessions.daysAgo", {"count"}},
@@ -131,7 +137,7 @@ private:
 
     // The texts that carry a count: each has a form for one and one for other counts.
     static inline const QSet<QString> countedKeys{"sessions.minutesAgo", "sessions.hoursAgo", "sessions.daysAgo",
-                                                  "sessions.revokeOthersBodyCount"};
+                                                  "sessions.revokeOthersBodyCount", "profile.recoveryCodesLeft"};
 
     // The text of a key, or each form of a counted one, is there with the placeholders the
     // code fills in; the form for one may spell the number out instead.

@@ -8,6 +8,7 @@
 #include "stub_http_server.h"
 #include "test_scope.h"
 
+#include <QJsonDocument>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -38,6 +39,21 @@ const Reply recoveryCodes = Reply::json(200, QJsonObject{{"recovery_codes", QJso
 std::optional<QString> nameOf(const std::optional<User> &user)
 {
     return user ? std::optional(user->fullName()) : std::nullopt;
+}
+
+// The recovery codes as "left of total", or "unknown".
+QString codesOf(const std::optional<User> &user)
+{
+    const auto &count = user ? user->recoveryCodes() : std::nullopt;
+    return count ? QStringLiteral("%1 of %2").arg(count->left).arg(count->total) : QStringLiteral("unknown");
+}
+
+QJsonObject annaCounting(bool twoFactorEnabled, int left, int total)
+{
+    QJsonObject anna = annaNamed("Kiss Anna", twoFactorEnabled);
+    anna.insert("recovery_codes_left", left);
+    anna.insert("recovery_codes_total", total);
+    return anna;
 }
 
 } // namespace
@@ -188,6 +204,50 @@ private slots:
         QCOMPARE(controller.state().currentValue()->fullName(), QStringLiteral("Kiss Anna"));
     }
 
+    void twoFactorOperationsCountTheRecoveryCodes_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QJsonObject>("before");
+        QTest::addColumn<bool>("twoFactorAfter");
+        QTest::addColumn<QString>("codesAfter");
+        QTest::newRow("turning on counts the whole set") << "enable" << annaNamed("Kiss Anna") << true << "2 of 2";
+        QTest::newRow("new codes replace a low count") << "regenerate" << annaCounting(true, 1, 10) << true << "2 of 2";
+        QTest::newRow("new codes from a service that counted none")
+            << "regenerate" << annaNamed("Kiss Anna", true) << true << "2 of 2";
+        QTest::newRow("turning off forgets the count") << "disable" << annaCounting(true, 7, 10) << false << "unknown";
+    }
+
+    // The profile, the rest of the app and the cached record all hold the new count.
+    void twoFactorOperationsCountTheRecoveryCodes()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QJsonObject, before);
+        QFETCH(bool, twoFactorAfter);
+        QFETCH(QString, codesAfter);
+        server->on("GET", "/auth/autologin", Reply::json(200, before));
+        server->on("POST", "/auth/2fa/enable", recoveryCodes);
+        server->on("POST", "/auth/2fa/recovery-codes", recoveryCodes);
+        server->on("POST", "/auth/2fa/disable", Reply::json(200, QJsonObject{{"message", "ok"}}));
+        startWith(signedIn);
+        ProfileController &controller = loadedProfile();
+        QCOMPARE(controller.state().currentValue()->recoveryCodes(), User::fromJson(before).recoveryCodes());
+
+        if (operation == "enable")
+            QCOMPARE(awaitTask(controller.enableTwoFactor("123456")), (QStringList{"c1", "c2"}));
+        else if (operation == "regenerate")
+            QCOMPARE(awaitTask(controller.regenerateRecoveryCodes("123456")), (QStringList{"c1", "c2"}));
+        else
+            awaitTask(controller.disableTwoFactor("123456"));
+
+        QCOMPARE(controller.state().currentValue()->twoFactorEnabled(), twoFactorAfter);
+        QCOMPARE(codesOf(controller.state().currentValue()), codesAfter);
+        QCOMPARE(codesOf(auth().state().user()), codesAfter);
+        const auto cached = [this] {
+            return std::optional(User::fromJson(QJsonDocument::fromJson(store->entries.value("auth_user").toUtf8()).object()));
+        };
+        QTRY_COMPARE(codesOf(cached()), codesAfter);
+    }
+
     void enablingBeforeTheFirstLoadOnlyGivesTheCodes()
     {
         startWith(signedIn);
@@ -211,6 +271,7 @@ private slots:
         QTest::newRow("change name") << "changeName";
         QTest::newRow("enable two-factor") << "enableTwoFactor";
         QTest::newRow("disable two-factor") << "disableTwoFactor";
+        QTest::newRow("new recovery codes") << "regenerateRecoveryCodes";
     }
 
     void failedOperationsLeaveEveryStateAlone()
@@ -221,6 +282,7 @@ private slots:
         server->on("PATCH", "/users/me", unprocessable);
         server->on("POST", "/auth/2fa/enable", unprocessable);
         server->on("POST", "/auth/2fa/disable", unprocessable);
+        server->on("POST", "/auth/2fa/recovery-codes", unprocessable);
         const User shown = *controller.state().currentValue();
         const AuthState signedInState = auth().state();
         const Entries storedBefore = store->entries;
@@ -230,6 +292,8 @@ private slots:
             failure = awaitFailure<ApiException>(controller.changeName("Nagy Anna"));
         else if (operation == "enableTwoFactor")
             failure = awaitFailure<ApiException>(controller.enableTwoFactor("000000"));
+        else if (operation == "regenerateRecoveryCodes")
+            failure = awaitFailure<ApiException>(controller.regenerateRecoveryCodes("000000"));
         else
             failure = awaitFailure<ApiException>(controller.disableTwoFactor("000000"));
 

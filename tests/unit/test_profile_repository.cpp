@@ -46,6 +46,8 @@ QCoro::Task<> perform(ProfileRepository &repository, QString operation)
         co_await repository.enableTwoFactor(" 123456");
     else if (operation == "disableTwoFactor")
         co_await repository.disableTwoFactor("ab12-cd34");
+    else if (operation == "regenerateRecoveryCodes")
+        co_await repository.regenerateRecoveryCodes("654321");
     else if (operation == "sessions")
         co_await repository.sessions();
     else if (operation == "revokeSession")
@@ -72,6 +74,8 @@ void addOperationRows()
                                        << QByteArray(R"({"code":" 123456"})");
     QTest::newRow("disable two-factor") << "disableTwoFactor" << QByteArray("POST /auth/2fa/disable")
                                         << QByteArray(R"({"code":"ab12-cd34"})");
+    QTest::newRow("new recovery codes") << "regenerateRecoveryCodes" << QByteArray("POST /auth/2fa/recovery-codes")
+                                        << QByteArray(R"({"code":"654321"})");
     QTest::newRow("sessions") << "sessions" << QByteArray("GET /auth/sessions") << QByteArray();
     QTest::newRow("revoke a session") << "revokeSession" << QByteArray("DELETE /auth/sessions/a1b2") << QByteArray();
     QTest::newRow("revoke the others") << "revokeOtherSessions" << QByteArray("POST /auth/sessions/revoke-others")
@@ -126,6 +130,7 @@ private slots:
         server().on("POST", "/auth/2fa/setup", Reply::json(200, QJsonObject{{"secret", "S"}, {"otpauth_uri", "U"}}));
         server().on("POST", "/auth/2fa/enable", Reply::json(200, QJsonObject{{"recovery_codes", QJsonArray{"a"}}}));
         server().on("POST", "/auth/2fa/disable", Reply::json(200, QJsonObject{{"message", "ok"}}));
+        server().on("POST", "/auth/2fa/recovery-codes", Reply::json(200, QJsonObject{{"recovery_codes", QJsonArray{"b"}}}));
         server().on("GET", "/auth/sessions", Reply::json(200, QJsonArray()));
         server().on("DELETE", "/auth/sessions/a1b2", Reply::text(204, ""));
         server().on("POST", "/auth/sessions/revoke-others", Reply::json(200, QJsonObject{{"revoked", 2}}));
@@ -243,6 +248,8 @@ private slots:
         QTest::newRow("setup reply empty") << "setupTwoFactor" << QByteArray("POST") << "/auth/2fa/setup" << jsonBytes("");
         QTest::newRow("recovery codes a text") << "enableTwoFactor" << QByteArray("POST") << "/auth/2fa/enable"
                                                << Reply::json(200, QJsonObject{{"recovery_codes", "a b c"}});
+        QTest::newRow("new recovery codes an object") << "regenerateRecoveryCodes" << QByteArray("POST") << "/auth/2fa/recovery-codes"
+                                                      << Reply::json(200, QJsonObject{{"recovery_codes", QJsonObject{{"0", "a"}}}});
         QTest::newRow("sessions member an object")
             << "sessions" << QByteArray("GET") << "/auth/sessions"
             << Reply::json(200, QJsonObject{{"sessions", QJsonObject{{"0", session}}}});
@@ -350,13 +357,16 @@ private slots:
         QTest::newRow("reply a text") << Reply::text(200, "ok") << QStringList();
     }
 
+    // Turning two-factor on and renewing the codes read the codes alike.
     void readsTheRecoveryCodes()
     {
         QFETCH(Reply, reply);
         QFETCH(QStringList, codes);
         server().on("POST", "/auth/2fa/enable", reply);
+        server().on("POST", "/auth/2fa/recovery-codes", reply);
 
         QCOMPARE(awaitTask(repository->enableTwoFactor("123456")), codes);
+        QCOMPARE(awaitTask(repository->regenerateRecoveryCodes("123456")), codes);
     }
 
     void readsTheTwoFactorSetup_data()

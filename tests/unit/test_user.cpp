@@ -24,6 +24,12 @@ QString localTimeOf(const std::optional<QDateTime> &time)
     return time->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
+// The count as "left of total", for comparing and for messages.
+QString countOf(const std::optional<User::RecoveryCodeCount> &count)
+{
+    return count ? QStringLiteral("%1 of %2").arg(count->left).arg(count->total) : QStringLiteral("unknown");
+}
+
 User userNamed(const QString &fullName, const QString &email = QStringLiteral("jozsef@obralin.hu"))
 {
     return User({
@@ -110,6 +116,43 @@ private slots:
         QTest::newRow("avatar_url number") << parsed(R"({"avatar_url": 1})");
         QTest::newRow("two_factor_enabled text") << parsed(R"({"two_factor_enabled": "true"})");
         QTest::newRow("twoFactorEnabled number") << parsed(R"({"twoFactorEnabled": 1})");
+        QTest::newRow("codes left as text") << parsed(R"({"recovery_codes_left": "7", "recovery_codes_total": 10})");
+        QTest::newRow("codes total boolean") << parsed(R"({"recovery_codes_left": 7, "recovery_codes_total": true})");
+        QTest::newRow("codes left with a fraction") << parsed(R"({"recovery_codes_left": 7.5, "recovery_codes_total": 10})");
+        QTest::newRow("codes left negative") << parsed(R"({"recovery_codes_left": -1, "recovery_codes_total": 10})");
+        QTest::newRow("codes total beyond an int") << parsed(R"({"recovery_codes_left": 7, "recovery_codes_total": 2147483648})");
+        QTest::newRow("recoveryCodesLeft list") << parsed(R"({"recoveryCodesLeft": [7], "recovery_codes_total": 10})");
+        // A count of the wrong type is refused even without the other number.
+        QTest::newRow("codes left alone, as text") << parsed(R"({"recovery_codes_left": "7"})");
+    }
+
+    void readsTheRecoveryCodeCount_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QString>("count");
+
+        QTest::newRow("service keys") << parsed(R"({"two_factor_enabled": true, "recovery_codes_left": 7, "recovery_codes_total": 10})")
+                                      << "7 of 10";
+        QTest::newRow("camel-case keys") << parsed(R"({"recoveryCodesLeft": 2, "recoveryCodesTotal": 10})") << "2 of 10";
+        QTest::newRow("first keys win") << parsed(R"({"recovery_codes_left": 3, "recoveryCodesLeft": 9,
+            "recovery_codes_total": 10, "recoveryCodesTotal": 12})") << "3 of 10";
+        QTest::newRow("null keys are skipped") << parsed(R"({"recovery_codes_left": null, "recoveryCodesLeft": 4,
+            "recovery_codes_total": null, "recoveryCodesTotal": 10})") << "4 of 10";
+        QTest::newRow("none left") << parsed(R"({"recovery_codes_left": 0, "recovery_codes_total": 10})") << "0 of 10";
+        QTest::newRow("largest int") << parsed(R"({"recovery_codes_left": 2147483647, "recovery_codes_total": 2147483647})")
+                                     << "2147483647 of 2147483647";
+        QTest::newRow("an older service's record") << parsed(R"({"two_factor_enabled": true})") << "unknown";
+        QTest::newRow("both null") << parsed(R"({"recovery_codes_left": null, "recovery_codes_total": null})") << "unknown";
+        QTest::newRow("left without total") << parsed(R"({"recovery_codes_left": 7})") << "unknown";
+        QTest::newRow("total without left") << parsed(R"({"recovery_codes_total": 10, "recovery_codes_left": null})") << "unknown";
+    }
+
+    void readsTheRecoveryCodeCount()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(QString, count);
+
+        QCOMPARE(countOf(User::fromJson(json).recoveryCodes()), count);
     }
 
     void rejectsMembersOfTheWrongType()
@@ -188,12 +231,15 @@ private slots:
     void writesTheCachedForm()
     {
         const User user = User::fromJson(parsed(R"({"id": 7, "email": "anna@obralin.hu", "full_name": "Kiss Anna",
-            "avatar_url": "avatars/a.png", "two_factor_enabled": true, "created_at": "2024-05-01T14:03:22Z"})"));
+            "avatar_url": "avatars/a.png", "two_factor_enabled": true, "created_at": "2024-05-01T14:03:22Z",
+            "recoveryCodesLeft": 7, "recoveryCodesTotal": 10})"));
 
         const QJsonObject cached = parsed(R"({"id": "7", "full_name": "Kiss Anna", "email": "anna@obralin.hu",
-            "avatarUrl": "avatars/a.png", "two_factor_enabled": true, "created_at": "2024-05-01T16:03:22.000"})");
+            "avatarUrl": "avatars/a.png", "two_factor_enabled": true, "created_at": "2024-05-01T16:03:22.000",
+            "recovery_codes_left": 7, "recovery_codes_total": 10})");
         const QJsonObject cachedWithoutOptionals = parsed(R"({"id": "1", "full_name": "x", "email": "jozsef@obralin.hu",
-            "avatarUrl": null, "two_factor_enabled": false, "created_at": null})");
+            "avatarUrl": null, "two_factor_enabled": false, "created_at": null,
+            "recovery_codes_left": null, "recovery_codes_total": null})");
 
         QCOMPARE(user.toJson(), cached);
         QCOMPARE(userNamed("x").toJson(), cachedWithoutOptionals);
@@ -227,6 +273,9 @@ private slots:
         QTest::newRow("year 15452, a time missing from 2000") << parsed(R"({"created_at": 425458141616})");
         QTest::newRow("1 BC") << parsed(R"({"created_at": -62198755200})");
         QTest::newRow("100,000,000 days before the epoch") << parsed(R"({"created_at": -8640000000000})");
+        QTest::newRow("recovery codes counted") << parsed(R"({"two_factor_enabled": true, "recovery_codes_left": 2,
+            "recovery_codes_total": 10})");
+        QTest::newRow("recovery codes half counted") << parsed(R"({"two_factor_enabled": true, "recovery_codes_left": 2})");
         QTest::newRow("nothing optional") << parsed(R"({"email": "c@obralin.hu"})");
         QTest::newRow("empty") << QJsonObject();
     }
@@ -240,6 +289,17 @@ private slots:
 
         QVERIFY(cached == user);
         QCOMPARE(localTimeOf(cached.createdAt()), localTimeOf(user.createdAt()));
+        QCOMPARE(countOf(cached.recoveryCodes()), countOf(user.recoveryCodes()));
+    }
+
+    // A record cached before the count existed reads as one whose count is unknown.
+    void readsARecordCachedBeforeTheCount()
+    {
+        const User user = User::fromJson(parsed(R"({"id": "7", "full_name": "Kiss Anna", "email": "anna@obralin.hu",
+            "avatarUrl": null, "two_factor_enabled": true, "created_at": "2024-05-01T16:03:22.000"})"));
+
+        QVERIFY(user.twoFactorEnabled());
+        QCOMPARE(countOf(user.recoveryCodes()), QStringLiteral("unknown"));
     }
 
     void copyWithChangesOnlyTheTwoFactorFlag()
@@ -252,6 +312,19 @@ private slots:
         QVERIFY(enabled.twoFactorEnabled());
         QVERIFY(enabled.copyWith(false) == user);
         QVERIFY(!user.twoFactorEnabled());
+    }
+
+    void copyWithRecoveryCodesChangesOnlyTheCount()
+    {
+        const User user = User::fromJson(parsed(R"({"id": 7, "email": "a@b.hu", "full_name": "A", "avatar_url": "u",
+            "two_factor_enabled": true, "created_at": 1714572202, "recovery_codes_left": 1, "recovery_codes_total": 10})"));
+
+        const User renewed = user.copyWithRecoveryCodes(User::RecoveryCodeCount{.left = 10, .total = 10});
+
+        QCOMPARE(countOf(renewed.recoveryCodes()), QStringLiteral("10 of 10"));
+        QVERIFY(renewed.copyWithRecoveryCodes(User::RecoveryCodeCount{.left = 1, .total = 10}) == user);
+        QCOMPARE(countOf(user.copyWithRecoveryCodes(std::nullopt).recoveryCodes()), QStringLiteral("unknown"));
+        QCOMPARE(countOf(user.recoveryCodes()), QStringLiteral("1 of 10"));
     }
 
     void displayNameFallsBackToTheAddress()

@@ -39,12 +39,30 @@ std::optional<QString> messageOf(const QJsonObject &body)
     return JsonFields::textForm(stated);
 }
 
+// The member a validation problem is about: the last part of its location, such as
+// ["body", "password"], when that is a name and follows the part of the request.
+std::optional<QString> problemField(const QJsonValue &item)
+{
+    const QJsonArray location = item.toObject().value(QLatin1StringView("loc")).toArray();
+    if (location.size() < 2 || !location.last().isString())
+        return std::nullopt;
+    return location.last().toString();
+}
+
 std::optional<QMap<QString, QString>> fieldErrorsOf(const QJsonObject &body)
 {
+    QMap<QString, QStringList> problems;
+    for (const QJsonValue &item : body.value(QLatin1StringView("detail")).toArray()) {
+        if (const std::optional<QString> field = problemField(item))
+            problems[*field].append(problemText(item));
+    }
     const QJsonValue errors = body.value(QLatin1StringView("errors"));
-    if (!errors.isObject())
+    if (problems.isEmpty() && !errors.isObject())
         return std::nullopt;
     QMap<QString, QString> fieldErrors;
+    for (auto it = problems.cbegin(); it != problems.cend(); ++it)
+        fieldErrors.insert(it.key(), it.value().join(QLatin1Char('\n')));
+    // The service's own map names its members outright, so it has the last word.
     const QJsonObject byField = errors.toObject();
     for (auto it = byField.begin(); it != byField.end(); ++it) {
         fieldErrors.insert(it.key(), it.value().isArray() ? joined(it.value().toArray(), QStringLiteral(", "), JsonFields::textForm)
@@ -97,6 +115,13 @@ ApiException ApiException::fromReply(const std::optional<ApiReply> &reply)
     if (statusCode == 401 && (!stated || *stated == ApiMessages::unknownError()))
         return ApiException(ApiMessages::wrongCredentials(), statusCode, std::move(errors));
     return ApiException(stated ? *std::move(stated) : ApiMessages::unknownError(), statusCode, std::move(errors));
+}
+
+std::optional<QString> ApiException::fieldMessage(const QString &field) const
+{
+    if (!m_errors || !m_errors->contains(field))
+        return std::nullopt;
+    return m_errors->value(field);
 }
 
 QString userMessage(const std::exception_ptr &failure, const QString &fallback)

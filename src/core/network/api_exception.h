@@ -24,8 +24,11 @@ public:
     const QString &message() const { return m_message; }
     // Absent when there was no reply.
     std::optional<int> statusCode() const { return m_statusCode; }
-    // Per-field messages, when the service sent them.
+    // Per-field messages, when the service sent them: its "errors" object by member name, and
+    // the problems of a validation error list whose location ends in a member's name.
     const std::optional<QMap<QString, QString>> &errors() const { return m_errors; }
+    // The service's message for one member of the request; none when it named no problem with it.
+    std::optional<QString> fieldMessage(const QString &field) const;
 
 private:
     static ApiException fromReply(const std::optional<ApiReply> &reply);

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QVariant>
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -96,6 +97,17 @@ std::optional<bool> boolean(const QJsonObject &object, std::initializer_list<QSt
     if (!entry->second.isBool())
         throwWrongType(entry->first, "a boolean");
     return entry->second.toBool();
+}
+
+std::optional<int> count(const QJsonObject &object, std::initializer_list<QStringView> keys)
+{
+    const auto entry = firstEntry(object, keys);
+    if (!entry)
+        return std::nullopt;
+    const std::optional<qint64> whole = integer(entry->second);
+    if (!whole || *whole < 0 || *whole > std::numeric_limits<int>::max())
+        throwWrongType(entry->first, "a count");
+    return static_cast<int>(*whole);
 }
 
 QJsonArray list(const QJsonObject &object, std::initializer_list<QStringView> keys)

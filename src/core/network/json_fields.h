@@ -20,6 +20,8 @@ QJsonValue first(const QJsonObject &object, std::initializer_list<QStringView> k
 // The text of the first key present and not null; absent when there is none.
 std::optional<QString> text(const QJsonObject &object, std::initializer_list<QStringView> keys);
 std::optional<bool> boolean(const QJsonObject &object, std::initializer_list<QStringView> keys);
+// A number of things, written without a fraction, from 0 to the largest int.
+std::optional<int> count(const QJsonObject &object, std::initializer_list<QStringView> keys);
 // The list of the first key present and not null; empty when there is none.
 QJsonArray list(const QJsonObject &object, std::initializer_list<QStringView> keys);
 

@@ -5,7 +5,6 @@
 #include "core/ui/transient_message_host.h"
 
 #include <QApplication>
-#include <QPointer>
 
 #include <exception>
 #include <optional>
@@ -20,11 +19,50 @@ struct FailureDisplay
     // Runs as the form turns busy.
     std::function<void()> clear;
     std::function<void(const QString &message)> show;
+    // Takes the focus after a failure that names none of the fields; none leaves it alone.
+    QPointer<QWidget> fieldToFix;
     // Shown for a failure other than an ApiException; without it such a failure is rethrown.
     std::optional<QString> fallback;
 };
 
-QCoro::Task<bool> submit(QWidget *form, BusySwitch setBusy, SubmitOperation operation, FailureDisplay failures)
+// The focus first, then the message: screen readers cut short what they are saying when the
+// focus moves, so the message is announced after it.
+void showFailure(const FailureDisplay &failures, QWidget *focus, const QString &message)
+{
+    if (focus)
+        focus->setFocus();
+    failures.show(message);
+}
+
+// Each named field shows its message before the first of them takes the focus, as a screen
+// reader reads the message with the field; the form's general place keeps what the refusal
+// says beyond those messages, if anything.
+void showRefusal(const FailureDisplay &failures, const ApiException &refusal, const RequestFields &fields)
+{
+    QWidget *firstNamed = nullptr;
+    QStringList linesShown;
+    for (const RequestField &field : fields) {
+        const std::optional<QString> message = refusal.fieldMessage(field.member);
+        if (!message || !field.field)
+            continue;
+        field.showMessage(*message);
+        linesShown += message->split(QLatin1Char('\n'));
+        if (!firstNamed)
+            firstNamed = field.field;
+    }
+    if (!firstNamed) {
+        showFailure(failures, failures.fieldToFix, refusal.message());
+        return;
+    }
+    QStringList rest = refusal.message().split(QLatin1Char('\n'));
+    rest.removeIf([&linesShown](const QString &line) { return line.trimmed().isEmpty() || linesShown.contains(line); });
+    firstNamed->setFocus();
+    if (!rest.isEmpty())
+        failures.show(rest.join(QLatin1Char('\n')));
+}
+
+QCoro::Task<bool> submit(QWidget *form, BusySwitch setBusy, SubmitOperation operation, FailureDisplay failures,
+                         RequestFields fields)
 {
     if (QWidget *focused = QApplication::focusWidget(); failures.takesFocusAway && focused && form->isAncestorOf(focused))
         focused->clearFocus();
@@ -39,12 +77,12 @@ QCoro::Task<bool> submit(QWidget *form, BusySwitch setBusy, SubmitOperation oper
         succeeded = true;
     } catch (const ApiException &failure) {
         if (shownForm)
-            failures.show(failure.message());
+            showRefusal(failures, failure, fields);
     } catch (...) {
         if (!failures.fallback)
             unexpected = std::current_exception();
         else if (shownForm)
-            failures.show(*failures.fallback);
+            showFailure(failures, failures.fieldToFix, *failures.fallback);
     }
 
     setBusy(false);
@@ -55,17 +93,19 @@ QCoro::Task<bool> submit(QWidget *form, BusySwitch setBusy, SubmitOperation oper
 
 } // namespace
 
-QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, SubmitOperation operation)
+QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, SubmitOperation operation, RequestFields fields)
 {
     return submit(form, std::move(setBusy), std::move(operation),
                   {.takesFocusAway = true,
                    .clear = [] {},
                    .show = [form](const QString &message) { TransientMessageHost::of(form)->showReplacing(message); },
-                   .fallback = std::nullopt});
+                   .fieldToFix = nullptr,
+                   .fallback = std::nullopt},
+                  std::move(fields));
 }
 
 QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, ErrorBanner *banner, QWidget *fieldToFix,
-                                  QString fallback, SubmitOperation operation)
+                                  QString fallback, SubmitOperation operation, RequestFields fields)
 {
     const QPointer<ErrorBanner> shownBanner(banner);
     const auto show = [shownBanner](const QString &message) {
@@ -75,12 +115,8 @@ QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, ErrorBanner
     return submit(form, std::move(setBusy), std::move(operation),
                   {.takesFocusAway = false,
                    .clear = [show] { show(QString()); },
-                   // Focus first: screen readers cut short what they are saying when the focus
-                   // moves, so the message is announced after it.
-                   .show = [show, field = QPointer(fieldToFix)](const QString &message) {
-                       if (field)
-                           field->setFocus();
-                       show(message);
-                   },
-                   .fallback = std::move(fallback)});
+                   .show = show,
+                   .fieldToFix = fieldToFix,
+                   .fallback = std::move(fallback)},
+                  std::move(fields));
 }

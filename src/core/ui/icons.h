@@ -25,6 +25,7 @@ enum class Icon : char16_t {
     Devices = 0xe1b1,
     DevicesOther = 0xe337,
     ErrorOutline = 0xe001,
+    Key = 0xe0da,
     Language = 0xe894,
     LightMode = 0xe518,
     LockOutline = 0xe899,
@@ -42,6 +43,7 @@ enum class Icon : char16_t {
     VerifiedUser = 0xe8e8,
     Visibility = 0xe8f4,
     VisibilityOff = 0xe8f5,
+    Warning = 0xe002,
 };
 
 class Icons

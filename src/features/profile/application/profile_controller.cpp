@@ -6,6 +6,17 @@
 
 #include <QPointer>
 
+namespace {
+
+// A set of codes just handed out: none of it used yet.
+User::RecoveryCodeCount allLeft(const QStringList &recoveryCodes)
+{
+    const auto count = static_cast<int>(recoveryCodes.size());
+    return {.left = count, .total = count};
+}
+
+} // namespace
+
 const Provider<ProfileController> profileControllerProvider(
     "profileControllerProvider",
     [](AppScope &scope) { return std::make_unique<ProfileController>(scope); }, EntryLifetime::Account);
@@ -60,7 +71,7 @@ QCoro::Task<QStringList> ProfileController::enableTwoFactor(QString code)
     const QPointer<ProfileController> self(this);
     QStringList recoveryCodes = co_await repository().enableTwoFactor(std::move(code));
     if (self)
-        setTwoFactor(true);
+        setTwoFactor(true, allLeft(recoveryCodes));
     co_return recoveryCodes;
 }
 
@@ -69,7 +80,16 @@ QCoro::Task<> ProfileController::disableTwoFactor(QString code)
     const QPointer<ProfileController> self(this);
     co_await repository().disableTwoFactor(std::move(code));
     if (self)
-        setTwoFactor(false);
+        setTwoFactor(false, std::nullopt);
+}
+
+QCoro::Task<QStringList> ProfileController::regenerateRecoveryCodes(QString code)
+{
+    const QPointer<ProfileController> self(this);
+    QStringList recoveryCodes = co_await repository().regenerateRecoveryCodes(std::move(code));
+    if (self)
+        setTwoFactor(true, allLeft(recoveryCodes));
+    co_return recoveryCodes;
 }
 
 QCoro::Task<> ProfileController::build(std::optional<User> signedInUser)
@@ -93,10 +113,10 @@ QCoro::Task<> ProfileController::build(std::optional<User> signedInUser)
         setState(m_state.failed(failure));
 }
 
-void ProfileController::setTwoFactor(bool enabled)
+void ProfileController::setTwoFactor(bool enabled, std::optional<User::RecoveryCodeCount> recoveryCodes)
 {
     if (const std::optional<User> &user = m_state.currentValue())
-        apply(user->copyWith(enabled));
+        apply(user->copyWith(enabled).copyWithRecoveryCodes(recoveryCodes));
 }
 
 void ProfileController::apply(User user)

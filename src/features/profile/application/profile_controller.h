@@ -44,14 +44,17 @@ public:
     // The profile keeps the old address: the new one counts once the user confirms it.
     QCoro::Task<> changeEmail(QString currentPassword, QString newEmail);
     QCoro::Task<TwoFactorSetup> beginTwoFactorSetup();
-    // Marks two-factor on when there is a user to mark, and gives the recovery codes either way.
+    // Marks two-factor on, with all of the recovery codes left, when there is a user to mark, and
+    // gives the recovery codes either way.
     QCoro::Task<QStringList> enableTwoFactor(QString code);
     QCoro::Task<> disableTwoFactor(QString code);
+    // Replaces the recovery codes with a new set, all of it left on the user, and gives it.
+    QCoro::Task<QStringList> regenerateRecoveryCodes(QString code);
 
 private:
     QCoro::Task<> build(std::optional<User> signedInUser);
     // On the current value, also one a loading or error state keeps; nothing without one.
-    void setTwoFactor(bool enabled);
+    void setTwoFactor(bool enabled, std::optional<User::RecoveryCodeCount> recoveryCodes);
     void apply(User user);
     void setState(State state);
     ProfileRepository &repository();

@@ -17,6 +17,15 @@ QJsonObject objectReply(const QJsonValue &reply, const char *what)
     return reply.toObject();
 }
 
+// The codes of a reply that hands out recovery codes, in the service's order.
+QStringList recoveryCodesOf(const QJsonValue &reply)
+{
+    QStringList codes;
+    for (const QJsonValue &recoveryCode : JsonFields::list(reply.toObject(), {u"recovery_codes"}))
+        codes.append(JsonFields::textForm(recoveryCode));
+    return codes;
+}
+
 } // namespace
 
 const Provider<ProfileRepository> profileRepositoryProvider("profileRepositoryProvider", [](AppScope &scope) {
@@ -63,16 +72,20 @@ QCoro::Task<QStringList> ProfileRepository::enableTwoFactor(QString code)
 {
     const JsonBody body{{QStringLiteral("code"), code}};
     const QJsonValue reply = co_await guardedExchange(m_client.post(QStringLiteral("/auth/2fa/enable"), body));
-    QStringList codes;
-    for (const QJsonValue &recoveryCode : JsonFields::list(reply.toObject(), {u"recovery_codes"}))
-        codes.append(JsonFields::textForm(recoveryCode));
-    co_return codes;
+    co_return recoveryCodesOf(reply);
 }
 
 QCoro::Task<> ProfileRepository::disableTwoFactor(QString code)
 {
     const JsonBody body{{QStringLiteral("code"), code}};
     co_await guardedExchange(m_client.post(QStringLiteral("/auth/2fa/disable"), body));
+}
+
+QCoro::Task<QStringList> ProfileRepository::regenerateRecoveryCodes(QString code)
+{
+    const JsonBody body{{QStringLiteral("code"), code}};
+    const QJsonValue reply = co_await guardedExchange(m_client.post(QStringLiteral("/auth/2fa/recovery-codes"), body));
+    co_return recoveryCodesOf(reply);
 }
 
 QCoro::Task<QList<ActiveSession>> ProfileRepository::sessions()

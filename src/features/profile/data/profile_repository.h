@@ -30,6 +30,8 @@ public:
     // The recovery codes; possibly none.
     QCoro::Task<QStringList> enableTwoFactor(QString code);
     QCoro::Task<> disableTwoFactor(QString code);
+    // A new set of recovery codes for a current authenticator code; the old set stops working.
+    QCoro::Task<QStringList> regenerateRecoveryCodes(QString code);
     // In the service's order.
     QCoro::Task<QList<ActiveSession>> sessions();
     QCoro::Task<> revokeSession(QString id);

@@ -26,6 +26,16 @@ QString cachedTimeText(const QDateTime &time)
         + local.toString(QStringLiteral("-MM-dd'T'HH:mm:ss.zzz"));
 }
 
+// A count needs both numbers: how many are left says little without how many there were.
+std::optional<User::RecoveryCodeCount> recoveryCodesOf(const QJsonObject &json)
+{
+    const std::optional<int> left = JsonFields::count(json, {u"recovery_codes_left", u"recoveryCodesLeft"});
+    const std::optional<int> total = JsonFields::count(json, {u"recovery_codes_total", u"recoveryCodesTotal"});
+    if (!left || !total)
+        return std::nullopt;
+    return User::RecoveryCodeCount{.left = *left, .total = *total};
+}
+
 } // namespace
 
 User::User(Fields fields)
@@ -43,11 +53,13 @@ User User::fromJson(const QJsonObject &json)
         .avatarUrl = JsonFields::text(json, {u"avatarUrl", u"avatar_url"}),
         .twoFactorEnabled = JsonFields::boolean(json, {u"two_factor_enabled", u"twoFactorEnabled"}).value_or(false),
         .createdAt = JsonFields::localDateTime(JsonFields::first(json, {u"created_at", u"createdAt"})),
+        .recoveryCodes = recoveryCodesOf(json),
     });
 }
 
 QJsonObject User::toJson() const
 {
+    const std::optional<RecoveryCodeCount> &codes = m_fields.recoveryCodes;
     return {
         {QStringLiteral("id"), m_fields.id},
         {QStringLiteral("full_name"), m_fields.fullName},
@@ -55,6 +67,8 @@ QJsonObject User::toJson() const
         {QStringLiteral("avatarUrl"), m_fields.avatarUrl ? QJsonValue(*m_fields.avatarUrl) : QJsonValue()},
         {QStringLiteral("two_factor_enabled"), m_fields.twoFactorEnabled},
         {QStringLiteral("created_at"), m_fields.createdAt ? QJsonValue(cachedTimeText(*m_fields.createdAt)) : QJsonValue()},
+        {QStringLiteral("recovery_codes_left"), codes ? QJsonValue(codes->left) : QJsonValue()},
+        {QStringLiteral("recovery_codes_total"), codes ? QJsonValue(codes->total) : QJsonValue()},
     };
 }
 
@@ -62,6 +76,13 @@ User User::copyWith(bool twoFactorEnabled) const
 {
     Fields fields = m_fields;
     fields.twoFactorEnabled = twoFactorEnabled;
+    return User(std::move(fields));
+}
+
+User User::copyWithRecoveryCodes(std::optional<RecoveryCodeCount> recoveryCodes) const
+{
+    Fields fields = m_fields;
+    fields.recoveryCodes = recoveryCodes;
     return User(std::move(fields));
 }
 

@@ -84,9 +84,11 @@ QCoro::Task<> RegisterScreen::submit()
     const QString password = m_password->text();
     const QPointer<RegisterScreen> self(this);
     // GCC 12 destroys a closure built inside a co_await expression twice; build the task first.
-    QCoro::Task<bool> submission = submitWhileBusy(this, m_register->busySwitch(), [&auth, email, fullName, password] {
-        return auth.registerAccount(email, fullName, password);
-    });
+    QCoro::Task<bool> submission = submitWhileBusy(
+        this, m_register->busySwitch(),
+        [&auth, email, fullName, password] { return auth.registerAccount(email, fullName, password); },
+        {m_fullName->sentAs(QStringLiteral("full_name")), m_email->sentAs(QStringLiteral("email")),
+         m_password->sentAs(QStringLiteral("password"))});
     const bool registered = co_await submission;
     if (registered && self)
         m_scope.read(routerProvider).go(verificationLocation(m_email->text().trimmed()));

@@ -20,7 +20,8 @@ public:
     explicit RegisterScreen(AppScope &scope, QWidget *parent = nullptr);
 
     // Validates the form and registers; a failure of the service shows as a transient message,
-    // any other is passed on. Does nothing while a registration is running.
+    // or under the fields it names, any other is passed on. Does nothing while a registration is
+    // running.
     QCoro::Task<> submit();
 
     // "/verify-email?email=" and the address encoded as a URI component, "@" and "+" included.

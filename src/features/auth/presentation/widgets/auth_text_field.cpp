@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -150,6 +151,20 @@ bool AuthTextField::validateAll(std::initializer_list<AuthTextField *> fields)
     return allValid;
 }
 
+void AuthTextField::showMessage(const QString &message)
+{
+    showError(message);
+    m_showsOutsideMessage = true;
+}
+
+RequestField AuthTextField::sentAs(const QString &member)
+{
+    return {.member = member, .field = this, .showMessage = [field = QPointer(this)](const QString &message) {
+                if (field)
+                    field->showMessage(message);
+            }};
+}
+
 void AuthTextField::toggleObscured()
 {
     m_input->setEchoMode(isObscured() ? QLineEdit::Normal : QLineEdit::Password);
@@ -171,13 +186,14 @@ void AuthTextField::nameReveal()
 void AuthTextField::retranslate()
 {
     nameReveal();
-    // A message on show is in the old language until the check runs again.
-    if (!m_error->isHidden())
+    // The validator's message on show is in the old language until the check runs again.
+    if (!m_error->isHidden() && !m_showsOutsideMessage)
         validate();
 }
 
 void AuthTextField::showError(const std::optional<QString> &message)
 {
+    m_showsOutsideMessage = false;
     m_error->setText(message.value_or(QString()));
     m_error->setVisible(message.has_value());
     // Screen readers read the description with the field, so the message is heard on focus.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ui/form_submission.h"
 #include "core/ui/icons.h"
-
 #include "core/ui/translated_widget.h"
 
 #include <QString>
@@ -16,7 +16,8 @@ class QToolButton;
 
 // A labelled text field of the signed-out forms and the profile sheets: the label above, the
 // field with an icon at its start (and, for secrets, a reveal toggle at its end), and the
-// validator's message under it. The message changes only when validate() runs.
+// validator's message under it. The message changes only when validate() runs, or when the
+// form shows a message of the service's for the field.
 class AuthTextField : public TranslatedWidget
 {
     Q_OBJECT
@@ -52,6 +53,12 @@ public:
     // Validates every field, not stopping at the first invalid one, so all messages show.
     static bool validateAll(std::initializer_list<AuthTextField *> fields);
 
+    // Shows a message from elsewhere in the validator's place, such as the service's refusal
+    // of the value, worded as it came: a change of language leaves it alone.
+    void showMessage(const QString &message);
+    // The field as the request member it is sent as, for a refusal that names the member.
+    RequestField sentAs(const QString &member);
+
 signals:
     void submitted();
 
@@ -69,4 +76,5 @@ private:
     QLabel *m_error;
     Validator m_validator;
     AuthTextField *m_next = nullptr;
+    bool m_showsOutsideMessage = false;
 };

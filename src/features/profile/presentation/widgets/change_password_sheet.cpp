@@ -66,7 +66,8 @@ private:
         const QString chosen = m_new->text();
         // A refusal most often means a mistyped current password.
         QCoro::Task<> sending = send(m_change, m_current, AppLocalizations::of().t(u"sheets.passwordChangeError"),
-                                     [&profile, current, chosen] { return profile.changePassword(current, chosen); });
+                                     [&profile, current, chosen] { return profile.changePassword(current, chosen); },
+                                     {m_current->sentAs(QStringLiteral("current_password")), m_new->sentAs(QStringLiteral("new_password"))});
         co_await sending;
     }
 

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int widestColumn = 720;
+// As many recovery codes left as make the row a warning to get new ones.
+constexpr int fewRecoveryCodes = 2;
 
 } // namespace
 
@@ -77,6 +79,9 @@ void ProfileContent::openEditRows()
         else
             confirmSuccess(showTwoFactorDisableDialog(m_twoFactorSwitch, m_scope), AppLocalizations::of().t(u"profile.twoFactorDisabled"));
     });
+    m_recoveryCodes->setTapAction([this] {
+        confirmSuccess(showNewRecoveryCodesDialog(m_recoveryCodes, m_scope), AppLocalizations::of().t(u"profile.recoveryCodesRenewed"));
+    });
 }
 
 QCoro::Task<> ProfileContent::confirmSuccess(QCoro::Task<std::optional<bool>> modal, QString message)
@@ -105,9 +110,14 @@ QWidget *ProfileContent::createSecuritySection()
     m_twoFactor = new ProfileActionTile(QStringLiteral("twoFactorRow"), Icon::Security);
     m_twoFactorSwitch = new ToggleSwitch(QStringLiteral("twoFactorSwitch"), m_twoFactor);
     m_twoFactor->setTrailing(m_twoFactorSwitch);
+    // Offered whenever two-factor is on, also by a service that does not count the codes.
+    m_recoveryCodesDivider = new ProfileTileDivider;
+    m_recoveryCodes = new ProfileActionTile(QStringLiteral("recoveryCodesRow"), Icon::Key);
     m_security->addRow(m_password);
     m_security->addRow(new ProfileTileDivider);
     m_security->addRow(m_twoFactor);
+    m_security->addRow(m_recoveryCodesDivider);
+    m_security->addRow(m_recoveryCodes);
     return m_security;
 }
 
@@ -148,6 +158,7 @@ void ProfileContent::retranslate()
     m_password->setSubtitle(texts.t(u"profile.changePasswordHint"));
     m_twoFactor->setTitle(texts.t(u"profile.twoFactor"));
     m_twoFactorSwitch->setAccessibleName(texts.t(u"profile.twoFactor"));
+    m_recoveryCodes->setTitle(texts.t(u"profile.newRecoveryCodes"));
     m_session->setTitle(texts.t(u"profile.session"));
     m_signOut->setTitle(texts.t(u"home.logout"));
     showUser();
@@ -164,4 +175,17 @@ void ProfileContent::showUser()
     m_twoFactor->setIcon(twoFactor ? Icon::VerifiedUser : Icon::Security);
     m_twoFactor->setSubtitle(texts.t(twoFactor ? u"profile.enabled" : u"profile.disabled"));
     m_twoFactorSwitch->setChecked(twoFactor);
+    showRecoveryCodes();
+}
+
+void ProfileContent::showRecoveryCodes()
+{
+    const bool twoFactor = m_user->twoFactorEnabled();
+    m_recoveryCodesDivider->setVisible(twoFactor);
+    m_recoveryCodes->setVisible(twoFactor);
+    const AppLocalizations &texts = AppLocalizations::of();
+    const std::optional<User::RecoveryCodeCount> &count = m_user->recoveryCodes();
+    m_recoveryCodes->setSubtitle(
+        count ? texts.plural(u"profile.recoveryCodesLeft", count->total, {{QStringLiteral("left"), count->left}}) : QString());
+    m_recoveryCodes->setWarning(count && count->left <= fewRecoveryCodes ? texts.t(u"profile.recoveryCodesLow") : QString());
 }

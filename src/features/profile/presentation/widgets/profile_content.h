@@ -11,6 +11,7 @@ class AppScope;
 class ProfileActionTile;
 class ProfileHeader;
 class ProfileSection;
+class ProfileTileDivider;
 class PullToRefreshArea;
 class ToggleSwitch;
 
@@ -39,6 +40,7 @@ private:
     QWidget *createSecuritySection();
     QWidget *createSignOutSection(AppScope &scope);
     void showUser();
+    void showRecoveryCodes();
     void openEditRows();
     // After a sheet or dialog: only a result of exactly true, with the content still shown,
     // is confirmed, and the message on show makes way for it.
@@ -54,6 +56,8 @@ private:
     ProfileActionTile *m_password;
     ProfileActionTile *m_twoFactor;
     ToggleSwitch *m_twoFactorSwitch;
+    ProfileTileDivider *m_recoveryCodesDivider;
+    ProfileActionTile *m_recoveryCodes;
     ProfileSection *m_session;
     ProfileActionTile *m_signOut;
     std::optional<User> m_user;

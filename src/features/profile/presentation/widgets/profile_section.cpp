@@ -119,6 +119,7 @@ ProfileActionTile::ProfileActionTile(const QString &name, Icon icon, Look look, 
     , m_subtitle(new QLabel(this))
     , m_chevron(new IconView(Icons::icon(Icon::ChevronRight), iconSize, this))
     , m_look(look)
+    , m_iconShape(icon)
 {
     static const bool factoryInstalled = (QAccessible::installFactory(tileAccessible), true);
     Q_UNUSED(factoryInstalled);
@@ -152,7 +153,8 @@ ProfileActionTile::ProfileActionTile(const QString &name, Icon icon, Look look, 
 
 void ProfileActionTile::setIcon(Icon icon)
 {
-    m_icon->setIcon(tileIcon(icon, m_look));
+    m_iconShape = icon;
+    applyWarning();
 }
 
 void ProfileActionTile::setTitle(const QString &title)
@@ -165,7 +167,22 @@ void ProfileActionTile::setSubtitle(const QString &subtitle)
 {
     m_subtitle->setText(subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
-    setAccessibleDescription(subtitle);
+    applyWarning();
+}
+
+void ProfileActionTile::setWarning(const QString &warning)
+{
+    m_warning = warning;
+    applyWarning();
+}
+
+void ProfileActionTile::applyWarning()
+{
+    m_icon->setIcon(isWarning() ? Icons::icon(Icon::Warning, &AppPalette::danger) : tileIcon(m_iconShape, m_look));
+    ThemeProperties::setThemeRole(m_subtitle, isWarning() ? "danger" : "muted");
+    QStringList description{m_subtitle->text(), m_warning};
+    description.removeAll(QString());
+    setAccessibleDescription(description.join(QLatin1Char('\n')));
 }
 
 QString ProfileActionTile::subtitle() const

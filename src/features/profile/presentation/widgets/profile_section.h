@@ -44,15 +44,21 @@ public:
     ProfileActionTile(const QString &name, Icon icon, Look look = Look::Normal, QWidget *parent = nullptr);
 
     void setIcon(Icon icon);
-    // Also the row's accessible name and description.
+    // Also the row's accessible name.
     void setTitle(const QString &title);
+    // Also the row's accessible description.
     void setSubtitle(const QString &subtitle);
+    // Marks the row as needing attention, not by colour alone: a warning sign in place of the
+    // icon, the subtitle in the danger colour, and the warning read out after the subtitle. An
+    // empty warning takes the mark away.
+    void setWarning(const QString &warning);
     // Takes the trailing view, in place of the chevron of a row with a tap action.
     void setTrailing(QWidget *trailing);
     void setTapAction(std::function<void()> action);
 
     bool isTappable() const { return static_cast<bool>(m_tap); }
     QString subtitle() const;
+    bool isWarning() const { return !m_warning.isEmpty(); }
     void tap();
 
 protected:
@@ -61,12 +67,17 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The icon, the subtitle's colour and the description, with the warning or without.
+    void applyWarning();
+
     IconView *m_icon;
     QLabel *m_title;
     QLabel *m_subtitle;
     IconView *m_chevron;
     QWidget *m_trailing = nullptr;
     Look m_look;
+    Icon m_iconShape;
+    QString m_warning;
     std::function<void()> m_tap;
 };
 

@@ -10,8 +10,9 @@
 
 class SecretClipboard;
 
-// The recovery codes handed out when two-factor authentication goes on, with the ways to keep
-// them: copy all (as a secret), save as a plain text file, print, and done once they are kept.
+// The recovery codes handed out when two-factor authentication goes on or the codes are renewed,
+// with the ways to keep them: copy all (as a secret), save as a plain text file, print, and done
+// once they are kept.
 class RecoveryCodesView : public QWidget
 {
     Q_OBJECT

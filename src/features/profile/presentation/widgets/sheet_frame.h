@@ -30,9 +30,11 @@ protected:
     ErrorBanner *banner() const { return m_banner; }
 
     // Runs the sheet's request with button busy and a failure in the banner, an ApiException's
-    // message or else fallback, with the focus on fieldToFix; then closes the sheet with true if
-    // it succeeded and the user has not dismissed the sheet meanwhile.
-    QCoro::Task<> send(LoadingButton *button, QWidget *fieldToFix, QString fallback, SubmitOperation operation);
+    // message or else fallback, with the focus on fieldToFix, or under the fields the refusal
+    // names; then closes the sheet with true if it succeeded and the user has not dismissed the
+    // sheet meanwhile.
+    QCoro::Task<> send(LoadingButton *button, QWidget *fieldToFix, QString fallback, SubmitOperation operation,
+                       RequestFields fields = {});
 
     // Sets every text from the catalogue in force; runs again when the language changes.
     virtual void retranslate() = 0;

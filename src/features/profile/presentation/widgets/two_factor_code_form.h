@@ -11,7 +11,7 @@ class ErrorBanner;
 class LoadingButton;
 class FormButton;
 
-// The lower half of both two-factor dialogs: the code field, the error under it, the action
+// The lower half of the two-factor dialogs: the code field, the error under it, the action
 // and cancel. A code of at least six characters (after trimming) goes to the operation; a
 // shorter one is refused before anything is sent. While the operation runs neither button can be pressed.
 class TwoFactorCodeForm : public QWidget

@@ -1,8 +1,12 @@
 #include "features/profile/presentation/widgets/two_factor_dialog_shell.h"
 
+#include "core/localization/app_localizations.h"
 #include "core/theme/theme_properties.h"
+#include "features/profile/presentation/widgets/recovery_codes_view.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -12,10 +16,11 @@ constexpr int titleGap = 20;
 
 } // namespace
 
-TwoFactorDialogShell::TwoFactorDialogShell(const QString &title, QWidget *parent)
+TwoFactorDialogShell::TwoFactorDialogShell(const QString &title, Escape escape, QWidget *parent)
     : ModalContent(parent)
     , m_title(new QLabel)
     , m_column(new QVBoxLayout(this))
+    , m_escape(escape)
 {
     m_title->setObjectName(QStringLiteral("twoFactorDialogTitle"));
     m_title->setTextFormat(Qt::PlainText);
@@ -40,6 +45,25 @@ void TwoFactorDialogShell::setBody(QWidget *body)
     m_column->addWidget(body);
     // At once rather than when the layout gets round to it, so that the body can take the focus.
     body->show();
+}
+
+void TwoFactorDialogShell::showRecoveryCodes(SecretClipboard &clipboard, const QStringList &codes)
+{
+    setTitle(AppLocalizations::of().t(u"twoFactor.recoveryTitle"));
+    auto *view = new RecoveryCodesView(clipboard, codes);
+    connect(view, &RecoveryCodesView::done, this, [this] { finish(true); });
+    setBody(view);
+    view->findChild<QWidget *>(QStringLiteral("copyRecoveryCodesButton"))->setFocus();
+}
+
+void TwoFactorDialogShell::keyPressEvent(QKeyEvent *event)
+{
+    // The host's Esc would dismiss without a result.
+    if (event->key() != Qt::Key_Escape || m_escape == Escape::Dismisses)
+        return ModalContent::keyPressEvent(event);
+    auto *cancel = m_body ? m_body->findChild<QPushButton *>(QStringLiteral("twoFactorCancelButton")) : nullptr;
+    if (cancel && cancel->isEnabled())
+        cancel->click();
 }
 
 QLabel *TwoFactorDialogShell::infoLabel(const QString &name, const QString &text)

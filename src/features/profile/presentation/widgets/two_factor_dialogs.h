@@ -15,3 +15,9 @@ QCoro::Task<std::optional<bool>> showTwoFactorSetupDialog(QWidget *opener, AppSc
 // Turns it off with a current code or a recovery code: true once it is off, false when the
 // user cancelled, none when the user dismissed the dialog.
 QCoro::Task<std::optional<bool>> showTwoFactorDisableDialog(QWidget *opener, AppScope &scope);
+
+// Replaces the recovery codes for a current code from the authenticator app: true once the new
+// ones were shown and the user is done with them, false when the user cancelled. As in the
+// setup, a click outside does nothing and Esc cancels only where cancel can be pressed: once
+// made, the new codes are the only ones that work.
+QCoro::Task<std::optional<bool>> showNewRecoveryCodesDialog(QWidget *opener, AppScope &scope);

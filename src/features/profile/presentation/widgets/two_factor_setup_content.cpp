@@ -10,11 +10,9 @@
 #include "core/ui/qr_code_view.h"
 #include "core/ui/secret_clipboard.h"
 #include "features/profile/application/profile_controller.h"
-#include "features/profile/presentation/widgets/recovery_codes_view.h"
 #include "features/profile/presentation/widgets/secret_key_row.h"
 #include "features/profile/presentation/widgets/two_factor_code_form.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -88,23 +86,12 @@ QWidget *spinner()
 } // namespace
 
 TwoFactorSetupContent::TwoFactorSetupContent(AppScope &scope, QWidget *parent)
-    : TwoFactorDialogShell(AppLocalizations::of().t(u"twoFactor.title"), parent)
+    : TwoFactorDialogShell(AppLocalizations::of().t(u"twoFactor.title"), Escape::Cancels, parent)
     , m_scope(scope)
 {
     setObjectName(QStringLiteral("twoFactorSetupDialog"));
     showWithCancel(spinner());
     load();
-}
-
-void TwoFactorSetupContent::keyPressEvent(QKeyEvent *event)
-{
-    // The host's Esc would dismiss without a result; here it is the cancel button, where one
-    // can be pressed, and otherwise nothing.
-    if (event->key() != Qt::Key_Escape)
-        return TwoFactorDialogShell::keyPressEvent(event);
-    auto *cancel = body()->findChild<QPushButton *>(QStringLiteral("twoFactorCancelButton"));
-    if (cancel && cancel->isEnabled())
-        cancel->click();
 }
 
 QCoro::Task<> TwoFactorSetupContent::load()
@@ -158,7 +145,7 @@ void TwoFactorSetupContent::showForm(const TwoFactorSetup &setup)
     const AppLocalizations &texts = AppLocalizations::of();
     auto *form = new TwoFactorCodeForm(QStringLiteral("twoFactorEnableButton"), texts.t(u"twoFactor.enable"),
                                        texts.t(u"twoFactor.verifyError"), CodeField::oneTimeCodeLength, [this](QString code) { return enable(std::move(code)); });
-    connect(form, &TwoFactorCodeForm::succeeded, this, &TwoFactorSetupContent::showCodes);
+    connect(form, &TwoFactorCodeForm::succeeded, this, [this] { showRecoveryCodes(m_scope.read(secretClipboardProvider), m_codes); });
     connect(form, &TwoFactorCodeForm::cancelled, this, [this] { finish(false); });
 
     auto *body = new QWidget;
@@ -175,13 +162,4 @@ void TwoFactorSetupContent::showForm(const TwoFactorSetup &setup)
     column->addWidget(form);
     setBody(body);
     form->findChild<QWidget *>(QStringLiteral("twoFactorCodeField"))->setFocus();
-}
-
-void TwoFactorSetupContent::showCodes()
-{
-    setTitle(AppLocalizations::of().t(u"twoFactor.recoveryTitle"));
-    auto *codes = new RecoveryCodesView(m_scope.read(secretClipboardProvider), m_codes);
-    connect(codes, &RecoveryCodesView::done, this, [this] { finish(true); });
-    setBody(codes);
-    codes->findChild<QWidget *>(QStringLiteral("copyRecoveryCodesButton"))->setFocus();
 }

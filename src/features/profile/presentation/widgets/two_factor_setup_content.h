@@ -19,16 +19,12 @@ class TwoFactorSetupContent : public TwoFactorDialogShell
 public:
     explicit TwoFactorSetupContent(AppScope &scope, QWidget *parent = nullptr);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     QCoro::Task<> load();
     QCoro::Task<> enable(QString code);
     // A state without a form of its own, with a cancel button under it.
     void showWithCancel(QWidget *state);
     void showForm(const TwoFactorSetup &setup);
-    void showCodes();
 
     AppScope &m_scope;
     QStringList m_codes;

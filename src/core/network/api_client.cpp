@@ -112,6 +112,14 @@ ApiClient::ApiClient(QUrl baseUrl, const DeviceData &device, TokenStorage &token
     m_network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
+ApiClient::~ApiClient()
+{
+    // A reply deleted with the network manager never finishes, and the coroutines awaiting it
+    // would stay suspended for good, frames and all. Aborted, it finishes as cancelled.
+    for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>())
+        reply->abort();
+}
+
 QCoro::Task<QJsonValue> ApiClient::get(QString path, QVariantMap extra)
 {
     return send({"GET", std::move(path), std::nullopt, std::move(extra)});

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QtTest>
 
 using obralin::testing::LocalAccountService;
@@ -55,7 +56,10 @@ void AppDriver::type(const QString &field, const QString &text) const
 void AppDriver::press(const QString &button) const
 {
     REQUIRE_CHILD(QWidget, target, m_window.get(), button, Among::Shown);
-    QTest::mouseClick(target, Qt::LeftButton);
+    // As a person would: once the layout has given it room on screen.
+    const QPointer<QWidget> shown(target);
+    QTRY_VERIFY(shown && !shown->size().isEmpty());
+    QTest::mouseClick(shown, Qt::LeftButton);
 }
 
 void AppDriver::signIn(const QString &email, const QString &password) const

@@ -60,6 +60,7 @@ private slots:
         form = std::make_unique<QWidget>();
         banner = new ErrorBanner;
         field = new QLineEdit;
+        field->setAccessibleName(QStringLiteral("Password"));
         action = new QPushButton(QStringLiteral("Save"));
         auto *column = new QVBoxLayout(form.get());
         column->addWidget(banner);

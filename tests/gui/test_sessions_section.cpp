@@ -242,7 +242,9 @@ private slots:
 
         switch (press) {
         case SecondPress::DoubleClick:
-            // Press, release, and the second press as a double click.
+            // Press and release, then the second press as a double click and its release: a
+            // widget's mouseDClick is that second press alone.
+            QTest::mouseClick(phone, Qt::LeftButton);
             QTest::mouseDClick(phone, Qt::LeftButton);
             QTest::mouseRelease(phone, Qt::LeftButton);
             break;
@@ -344,7 +346,7 @@ private slots:
         QTRY_COMPARE(shown("sessionTile"), 2);
         QStringList devices;
         for (QLabel *device : shownNamed<QLabel>(QStringLiteral("sessionDevice")))
-            devices.append(device->accessibleName());
+            devices.append(device->text());
         QCOMPARE(devices, (QStringList{"Laptop", "Tablet"}));
         QVERIFY(!revokeButtonOf("Phone"));
         QVERIFY(canRevoke("Tablet"));

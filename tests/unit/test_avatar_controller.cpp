@@ -38,12 +38,15 @@ private:
     StubHttpServer server;
     std::shared_ptr<InMemorySecureStore> store;
 
+    static ProviderOverride pickerChoosing(std::optional<QString> pickedPath)
+    {
+        return avatarControllerProvider.overrideWith(
+            [pickedPath](AppScope &scope) { return std::make_unique<AvatarController>(scope, choosing(pickedPath)); });
+    }
+
     std::unique_ptr<AppScope> scopeWithPicker(std::optional<QString> pickedPath)
     {
-        return createTestScope(server.url(), store, std::nullopt,
-                               {avatarControllerProvider.overrideWith([pickedPath](AppScope &scope) {
-                                   return std::make_unique<AvatarController>(scope, choosing(pickedPath));
-                               })});
+        return createTestScope(server.url(), store, std::nullopt, {pickerChoosing(std::move(pickedPath))});
     }
 
     static void settle(AvatarController &avatar)
@@ -191,9 +194,12 @@ private slots:
             picked.write(*file);
         }
 
-        auto scope = scopeWithPicker(path);
+        // Signed in, so that no restore finding no session clears the store while the file is read.
+        auto scope = createSignedInScope(server, store, QJsonObject{{"id", 7}, {"email", "anna@example.hu"}},
+                                         {pickerChoosing(path)});
         AvatarController &avatar = scope->read(avatarControllerProvider);
         settle(avatar);
+        QCOMPARE(avatar.state().currentValue(), loaded(QByteArray("hi")));
         try {
             awaitTask(avatar.pick(ImageSource::Gallery));
             QFAIL("the picture was taken");

@@ -113,6 +113,14 @@ ApiClient::ApiClient(QUrl baseUrl, const DeviceData &device, TokenStorage &token
     m_network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
+ApiClient::~ApiClient()
+{
+    // A reply deleted with the network manager never finishes, and the coroutines awaiting it
+    // would stay suspended for good, frames and all. Aborted, it finishes as cancelled.
+    for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>())
+        reply->abort();
+}
+
 QCoro::Task<QJsonValue> ApiClient::get(QString path, QVariantMap extra)
 {
     return send({"GET", std::move(path), std::nullopt, std::move(extra)});
@@ -152,7 +160,10 @@ QCoro::Task<QJsonValue> ApiClient::send(ApiRequest request)
     std::optional<TransportError> failure = failureOf(*reply, watchdog->firedTimeout());
     if (!failure)
         co_return decodedBody(*reply);
-    if (co_await m_authInterceptor.onFailure(std::move(request), outgoing, *failure))
+    // Awaited in a statement of its own: GCC 12 leaks the frame of a coroutine that awaits a
+    // temporary task in an if's condition.
+    const bool sessionGone = co_await m_authInterceptor.onFailure(std::move(request), outgoing, *failure);
+    if (sessionGone)
         emit sessionRefused();
     throw *std::move(failure);
 }

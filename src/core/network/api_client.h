@@ -37,6 +37,8 @@ public:
     // CA through it).
     ApiClient(QUrl baseUrl, const DeviceData &device, TokenStorage &tokenStorage, TransferTimeouts timeouts = {},
               std::optional<QSslConfiguration> tlsConfiguration = std::nullopt, QObject *parent = nullptr);
+    // Requests still under way end as cancelled, so whoever awaits them unwinds.
+    ~ApiClient() override;
 
     QCoro::Task<QJsonValue> get(QString path, QVariantMap extra = {});
     QCoro::Task<QJsonValue> post(QString path, std::optional<JsonBody> body = std::nullopt, QVariantMap extra = {});

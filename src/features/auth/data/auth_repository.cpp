@@ -174,7 +174,10 @@ QCoro::Task<> AuthRepository::cacheUser(User user)
 QCoro::Task<std::optional<QString>> AuthRepository::logout()
 {
     std::optional<QString> token = co_await m_storage.readAccessToken();
-    if (!co_await m_storage.clear())
+    // Awaited in a statement of its own: with the awaited task a temporary of the if's condition,
+    // GCC 12 never freed this coroutine's frame.
+    const bool tokenRemoved = co_await m_storage.clear();
+    if (!tokenRemoved)
         throw SecureStoreError("the access token could not be deleted");
     co_return token;
 }

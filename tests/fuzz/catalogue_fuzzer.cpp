@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     FUZZ_EXPECT(!codes.isEmpty());
 
-    AppLocalizations catalogue(QLocale(QLocale::Hungarian));
+    AppLocalizations catalogue{QLocale(QLocale::Hungarian)};
     if (!catalogue.loadFrom(bytes))
         FUZZ_EXPECT(catalogue.t(u"auth.loginTitle") == QLatin1StringView("auth.loginTitle"));
     return 0;

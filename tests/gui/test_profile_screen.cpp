@@ -494,7 +494,7 @@ private slots:
         QCOMPARE(accessible->role(), QAccessible::Button);
         QCOMPARE(accessible->text(QAccessible::Name), AppLocalizations::of().t(u"profile.newRecoveryCodes"));
         const QString description = accessible->text(QAccessible::Description);
-        QVERIFY(description.startsWith(subtitle));
+        QVERIFY(subtitle.isEmpty() ? description.isEmpty() : description.startsWith(subtitle));
         QCOMPARE(description.contains(AppLocalizations::of().t(u"profile.recoveryCodesLow")), warning);
     }
 

@@ -185,8 +185,11 @@ QCoro::Task<std::optional<QString>> AuthRepository::logout()
 QCoro::Task<> AuthRepository::revokeSession(QString token, QPointer<QObject> owner)
 {
     const QVariantMap withToken = ApiRequest::withToken(token);
-    const QJsonValue listed =
-        co_await guardedExchange(m_client.send({"GET", QStringLiteral("/auth/sessions"), std::nullopt, withToken, owner}));
+    // Each exchange is started before it is awaited: GCC 12 destroys the temporaries of a
+    // request built inside a co_await expression twice.
+    QCoro::Task<QJsonValue> listing =
+        guardedExchange(m_client.send({"GET", QStringLiteral("/auth/sessions"), std::nullopt, withToken, owner}));
+    const QJsonValue listed = co_await listing;
     const QList<ActiveSession> sessions = ActiveSession::listFromJson(listed);
     const auto current = std::find_if(sessions.cbegin(), sessions.cend(), [](const ActiveSession &session) {
         return session.isCurrent() && !session.id().isEmpty();
@@ -195,13 +198,15 @@ QCoro::Task<> AuthRepository::revokeSession(QString token, QPointer<QObject> own
         throw FormatError("the sessions reply names no current session");
     // One path segment whatever the id holds.
     const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(current->id()));
-    co_await guardedExchange(
-        m_client.send({"DELETE", QStringLiteral("/auth/sessions/") + segment, std::nullopt, withToken, owner}));
+    QCoro::Task<QJsonValue> revocation =
+        guardedExchange(m_client.send({"DELETE", QStringLiteral("/auth/sessions/") + segment, std::nullopt, withToken, owner}));
+    co_await revocation;
 }
 
 QCoro::Task<> AuthRepository::checkSession(QPointer<QObject> owner)
 {
-    co_await guardedExchange(m_client.send({"GET", currentUserPath, std::nullopt, {}, std::move(owner)}));
+    QCoro::Task<QJsonValue> check = guardedExchange(m_client.send({"GET", currentUserPath, std::nullopt, {}, std::move(owner)}));
+    co_await check;
 }
 
 bool AuthRepository::isExpired(const QString &token) const

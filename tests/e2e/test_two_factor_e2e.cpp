@@ -3,6 +3,7 @@
 #include "core/ui/error_banner.h"
 #include "core/ui/selectable_text.h"
 #include "core/ui/transient_message_host.h"
+#include "features/profile/presentation/widgets/profile_section.h"
 #include "test_scope.h"
 
 #include <QAbstractButton>
@@ -180,6 +181,51 @@ private slots:
         auto *refusal = app->onScreen<ErrorBanner>("signInCodeError");
         QTRY_VERIFY(refusal && !refusal->message().isEmpty());
         QCOMPARE(app->location(), QStringLiteral("/login"));
+    }
+
+    // The profile counts the recovery codes left, and a current authenticator code renews them:
+    // the new set is shown, the count is whole again, and a code of the old set no longer works.
+    void recoveryCodesAreCountedAndRenewed()
+    {
+        const TwoFactorKeys keys = signUpWithTwoFactor();
+        QVERIFY(!keys.secret.isEmpty() && keys.recoveryCodes.size() > 1);
+        const auto codesLeft = [](int left, int count) {
+            return AppLocalizations::of().plural(u"profile.recoveryCodesLeft", count, {{QStringLiteral("left"), left}});
+        };
+        app->press("recoveryCodesDoneButton");
+        QTRY_VERIFY(!app->onScreen<QWidget>("twoFactorSetupDialog"));
+        REQUIRE_CHILD(ProfileActionTile, row, app->window(), QStringLiteral("recoveryCodesRow"), Among::Shown);
+        const int count = int(keys.recoveryCodes.size());
+        QTRY_COMPARE(row->subtitle(), codesLeft(count, count));
+
+        // A code of the old set spent on a sign-in counts down.
+        app->press("signOutRow");
+        QTRY_COMPARE(app->location(), QStringLiteral("/login"));
+        QVERIFY(signInWithCode("signInRecoveryCodeField", keys.recoveryCodes.constFirst()));
+        app->openProfile();
+        REQUIRE_CHILD(ProfileActionTile, counted, app->window(), QStringLiteral("recoveryCodesRow"), Among::Shown);
+        QTRY_COMPARE(counted->subtitle(), codesLeft(count - 1, count));
+
+        app->press("recoveryCodesRow");
+        QTRY_VERIFY(app->onScreen<QWidget>("newRecoveryCodesForm"));
+        enterCode(authenticatorCode(keys.secret, true));
+        app->press("newRecoveryCodesButton");
+        QTRY_VERIFY_WITH_TIMEOUT(app->onScreen<QWidget>("recoveryCodesView"), 15000);
+        REQUIRE_CHILD(QWidget, renewed, app->window(), QStringLiteral("recoveryCodes"), Among::Shown);
+        QStringList newCodes;
+        for (const QLabel *shown : renewed->findChildren<QLabel *>())
+            newCodes.append(shown->text());
+        QCOMPARE(newCodes.size(), count);
+        QVERIFY(!newCodes.contains(keys.recoveryCodes.at(1)));
+        app->press("recoveryCodesDoneButton");
+        QTRY_VERIFY(!app->onScreen<QWidget>("newRecoveryCodesDialog"));
+        QTRY_COMPARE(counted->subtitle(), codesLeft(count, count));
+
+        app->press("signOutRow");
+        QTRY_COMPARE(app->location(), QStringLiteral("/login"));
+        QVERIFY(!signInWithCode("signInRecoveryCodeField", keys.recoveryCodes.at(1)));
+        app->press("signInCodeBackButton");
+        QVERIFY(signInWithCode("signInRecoveryCodeField", newCodes.constFirst()));
     }
 };
 

@@ -70,7 +70,11 @@ std::optional<TokenClaims> JwtCodec::verify(std::string_view token, std::chrono:
 
     const auto header = decodeSegment(token.substr(0, firstDot));
     const auto payload = decodeSegment(token.substr(firstDot + 1, lastDot - firstDot - 1));
-    if (!header || !payload || header->value("alg", "") != "HS256")
+    if (!header || !payload)
+        return std::nullopt;
+    // Looked at before it is read: a member of another type would throw.
+    const auto algorithm = header->find("alg");
+    if (algorithm == header->end() || !algorithm->is_string() || algorithm->get<std::string>() != "HS256")
         return std::nullopt;
     const auto userId = parseUserId(payload->value("sub", nlohmann::json{}));
     const auto sessionId = payload->find("sid");

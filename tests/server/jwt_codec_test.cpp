@@ -1,5 +1,6 @@
 #include "crypto/base64_url.h"
 #include "crypto/jwt_codec.h"
+#include "crypto/primitives.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -55,6 +56,18 @@ TEST(JwtCodec, RejectsTokensItDidNotSign)
     EXPECT_FALSE(codec.verify(segment({{"alg", "none"}}) + "." + segment(otherUser) + ".", issued));
     EXPECT_FALSE(codec.verify("not a token", issued));
     EXPECT_FALSE(codec.verify("..", issued));
+}
+
+// Signed with the service's own key, so only the header's content can refuse it.
+TEST(JwtCodec, RefusesASignedTokenWhoseAlgorithmIsNoText)
+{
+    const std::string key = "secret";
+    const nlohmann::json payload{{"sub", "42"}, {"sid", "session-1"}, {"iat", 1'700'000'000}, {"exp", 1'700'003'600}};
+    for (const nlohmann::json &algorithm : {nlohmann::json(256), nlohmann::json::array({"HS256"}), nlohmann::json(nullptr)}) {
+        const std::string signingInput = segment({{"alg", algorithm}, {"typ", "JWT"}}) + "." + segment(payload);
+        const std::string token = signingInput + "." + base64UrlEncode(hmacSha256(asBytes(key), asBytes(signingInput)));
+        EXPECT_FALSE(JwtCodec(key).verify(token, issued)) << algorithm.dump();
+    }
 }
 
 } // namespace

@@ -74,20 +74,21 @@ void TwoFactorRoutes::enable(const httplib::Request &request, httplib::Response 
 
 void TwoFactorRoutes::disable(const httplib::Request &request, httplib::Response &response)
 {
-    const UserRecord user = authenticator_.require(request).user;
-    RequestFields fields(request.body);
-    const std::string code = fields.code("code");
-    fields.finish();
-
-    if (!user.twoFactorEnabled())
-        throw ApiError(400, Text::TwoFactorNotOn);
-    requireCode(request, user, *user.totpSecret, code, TwoFactorCodes::Accepted::OneTimeOrRecoveryCodes);
-
+    const UserRecord user = requireUserWithCode(request, TwoFactorCodes::Accepted::OneTimeOrRecoveryCodes);
     users_.disableTwoFactor(user.id);
     replyJson(response, 200, {{"message", "Two-factor authentication is off."}});
 }
 
 void TwoFactorRoutes::renewRecoveryCodes(const httplib::Request &request, httplib::Response &response)
+{
+    // Only the authenticator app: a recovery code would renew the very set it belongs to.
+    const UserRecord user = requireUserWithCode(request, TwoFactorCodes::Accepted::OneTimeCodes);
+    const std::vector<std::string> codes = recovery_codes::generate();
+    users_.replaceRecoveryCodes(user.id, hashesOf(codes));
+    replySecretJson(response, 200, {{"recovery_codes", codes}});
+}
+
+UserRecord TwoFactorRoutes::requireUserWithCode(const httplib::Request &request, TwoFactorCodes::Accepted accepted)
 {
     const UserRecord user = authenticator_.require(request).user;
     RequestFields fields(request.body);
@@ -96,12 +97,8 @@ void TwoFactorRoutes::renewRecoveryCodes(const httplib::Request &request, httpli
 
     if (!user.twoFactorEnabled())
         throw ApiError(400, Text::TwoFactorNotOn);
-    // Only the authenticator app: a recovery code would renew the very set it belongs to.
-    requireCode(request, user, *user.totpSecret, code, TwoFactorCodes::Accepted::OneTimeCodes);
-
-    const std::vector<std::string> codes = recovery_codes::generate();
-    users_.replaceRecoveryCodes(user.id, hashesOf(codes));
-    replySecretJson(response, 200, {{"recovery_codes", codes}});
+    requireCode(request, user, *user.totpSecret, code, accepted);
+    return user;
 }
 
 void TwoFactorRoutes::requireCode(const httplib::Request &request, const UserRecord &user,

@@ -27,6 +27,9 @@ private:
     void enable(const httplib::Request &request, httplib::Response &response);
     void disable(const httplib::Request &request, httplib::Response &response);
     void renewRecoveryCodes(const httplib::Request &request, httplib::Response &response);
+    // The signed-in user, whose two-factor authentication is on and who sent a code it accepts
+    // in the body's "code"; else throws as requireCode does, or 400 when two-factor is off.
+    UserRecord requireUserWithCode(const httplib::Request &request, TwoFactorCodes::Accepted accepted);
     // Throws 400, with an error about the "code" member, unless TwoFactorCodes accepts `code`.
     void requireCode(const httplib::Request &request, const UserRecord &user, const std::string &sealedSecret,
                      const std::string &code, TwoFactorCodes::Accepted accepted);

@@ -1,7 +1,7 @@
-# Cross-compiles for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64-posix).
-#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake ...
-# The posix flavour gives std::thread and friends; linking the GCC runtime statically lets the
-# executables run on Windows or under Wine without shipping libgcc, libstdc++ or winpthread DLLs.
+# Cross-compiles for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64-posix). The
+# windows preset chain-loads it from the Windows Qt's own toolchain file.
+# The posix flavour gives std::thread and friends. The executables use the shared GCC runtime,
+# as the Qt DLLs do: libgcc_s_seh-1.dll, libstdc++-6.dll and libwinpthread-1.dll go beside them.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -17,6 +17,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")

@@ -6,9 +6,25 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
 #include <sys/socket.h>
+#endif
 
 namespace {
+
+// Makes closing the socket send a reset instead of the orderly end: a zero linger time.
+void resetOnClose(qintptr descriptor)
+{
+    const linger immediately{1, 0};
+#ifdef Q_OS_WIN
+    setsockopt(static_cast<SOCKET>(descriptor), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&immediately),
+               sizeof immediately);
+#else
+    setsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_LINGER, &immediately, sizeof immediately);
+#endif
+}
 
 QString scriptKey(const QByteArray &method, const QString &path)
 {
@@ -202,10 +218,7 @@ void StubHttpServer::breakOff(QTcpSocket *socket, const Reply &reply)
             socket->disconnectFromHost();
             return;
         }
-        // Closing with a zero linger time sends a reset instead of the orderly end.
-        const linger immediately{1, 0};
-        setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately,
-                   sizeof immediately);
+        resetOnClose(socket->socketDescriptor());
         socket->abort();
     });
 }

@@ -71,12 +71,12 @@ private:
     void (*m_oldHandler)(int);
     rlimit m_old{};
 };
-#endif
 
 QCoro::Task<> change(ProtectedFileStore &store, const QString &key, const std::optional<QString> &value)
 {
     return value ? store.write(key, *value) : store.remove(key);
 }
+#endif
 
 } // namespace
 

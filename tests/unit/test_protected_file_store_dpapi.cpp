@@ -1,47 +1,29 @@
 #include "await_task.h"
 #include "core/storage/protected_file_store.h"
+#include "platform/windows/dpapi_protector.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-// Runs the Windows data-protection API for real, under Wine, through the small tool built
-// from the Windows sources: the same calls the Windows build of the store makes.
-class WineDpapiProtector : public DataProtector
+// The Windows data-protection API the store uses, counting how often a file is unprotected.
+class CountingDpapiProtector : public DataProtector
 {
 public:
-    std::optional<QByteArray> protect(const QByteArray &plain) const override { return run("protect", plain); }
+    std::optional<QByteArray> protect(const QByteArray &plain) const override { return m_dpapi.protect(plain); }
     std::optional<QByteArray> unprotect(const QByteArray &protectedBytes) const override
     {
         ++unprotectCalls;
-        return run("unprotect", protectedBytes);
+        return m_dpapi.unprotect(protectedBytes);
     }
 
     mutable int unprotectCalls = 0;
 
-    static std::optional<QByteArray> run(const char *operation, const QByteArray &input)
-    {
-        QTemporaryDir folder;
-        const QString in = folder.filePath(QStringLiteral("in"));
-        const QString out = folder.filePath(QStringLiteral("out"));
-        QFile inFile(in);
-        if (!inFile.open(QIODevice::WriteOnly) || inFile.write(input) != input.size())
-            return std::nullopt;
-        inFile.close();
-
-        QProcess tool;
-        tool.start(QStringLiteral(OBRALIN_WINE), {QStringLiteral(OBRALIN_DPAPI_TOOL), QString::fromLatin1(operation), in, out});
-        if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-            return std::nullopt;
-        QFile outFile(out);
-        if (!outFile.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return outFile.readAll();
-    }
+private:
+    DpapiProtector m_dpapi;
 };
 
 QByteArray readFile(const QString &path)
@@ -60,7 +42,7 @@ class TestProtectedFileStoreDpapi : public QObject
 
 private:
     QTemporaryDir folder;
-    std::shared_ptr<WineDpapiProtector> protector = std::make_shared<WineDpapiProtector>();
+    std::shared_ptr<CountingDpapiProtector> protector = std::make_shared<CountingDpapiProtector>();
 
 private slots:
     void fileIsOneProtectedJsonObjectOfAllKeys()
@@ -72,7 +54,7 @@ private slots:
 
         const QByteArray onDisk = readFile(path);
         QVERIFY(!onDisk.contains("secret-token"));
-        const std::optional<QByteArray> plain = WineDpapiProtector::run("unprotect", onDisk);
+        const std::optional<QByteArray> plain = DpapiProtector().unprotect(onDisk);
         QVERIFY(plain);
         QCOMPARE(QJsonDocument::fromJson(*plain).object(),
                  (QJsonObject{{"access_token", "secret-token"}, {"locale_code", "hu"}}));
@@ -81,8 +63,8 @@ private slots:
     void readsAFileProtectedOutsideTheStore()
     {
         const QString path = folder.filePath(QStringLiteral("foreign.dat"));
-        const std::optional<QByteArray> protectedBytes = WineDpapiProtector::run(
-            "protect", QStringLiteral(R"({"device_id":"abc","model":"Ős"})").toUtf8());
+        const std::optional<QByteArray> protectedBytes = DpapiProtector().protect(
+            QStringLiteral(R"({"device_id":"abc","model":"Ős"})").toUtf8());
         QVERIFY(protectedBytes);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -1,4 +1,5 @@
 #include "app_driver.h"
+#include "authenticator_code.h"
 #include "core/localization/app_localizations.h"
 #include "core/ui/error_banner.h"
 #include "core/ui/selectable_text.h"
@@ -9,7 +10,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QtTest>
 
 using obralin::testing::LocalAccountService;
@@ -19,21 +19,6 @@ namespace {
 const QString password = QStringLiteral("Titkos-jelszo-123");
 
 const QString email = QStringLiteral("anna@example.hu");
-
-// The code an authenticator app shows for the secret now, or, as the service takes a code of
-// the next time step too, the one it shows next: a code is taken once, so a sign-in right after
-// the set-up needs the next one.
-QString authenticatorCode(const QString &secret, bool next = false)
-{
-    QStringList arguments{QStringLiteral("--totp"), QStringLiteral("--base32"), secret};
-    if (next)
-        arguments.append({QStringLiteral("--now"), QStringLiteral("now + 30 seconds")});
-    QProcess oathtool;
-    oathtool.start(QStringLiteral("oathtool"), arguments);
-    if (!oathtool.waitForFinished() || oathtool.exitCode() != 0)
-        return {};
-    return QString::fromLatin1(oathtool.readAllStandardOutput()).trimmed();
-}
 
 } // namespace
 
@@ -124,7 +109,9 @@ private slots:
     void initTestCase()
     {
         useCatalogue("en");
+#ifndef Q_OS_WIN // there the service host runs it
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("oathtool")).isEmpty(), "oathtool (Debian package oathtool) is missing");
+#endif
     }
 
     void init()

@@ -1,35 +1,17 @@
 #include "local_account_service.h"
 
-#include "crypto/base32.h"
-#include "crypto/base64_url.h"
-#include "crypto/totp.h"
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
-#include <vector>
+#include <string_view>
 
-extern char **environ;
+// What does not depend on how the service runs: its folders and its outbox.
 
 namespace obralin::testing {
 namespace {
-
-using namespace std::chrono_literals;
-
-// A sanitizer build starts slowly; a healthy start takes well under a second.
-constexpr auto startTimeout = 60s;
-constexpr auto stopTimeout = 10s;
-constexpr std::string_view announcement = "listening on ";
 
 std::string_view nameOf(LocalAccountService::MailKind kind)
 {
@@ -52,23 +34,30 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-std::filesystem::path makeTemporaryFolder()
+// Base64 with padding (RFC 4648 section 4). Written here rather than taken from the service, which
+// cannot be built for Windows, and whose mail these tests are checking.
+std::optional<std::string> base64Decode(std::string_view text)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "obralin-service-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot create a temporary folder");
-    return pattern;
-}
-
-// The log holds standard error too, which may say something before the announcement.
-std::optional<std::string> announcedUrl(const std::string &log)
-{
-    std::istringstream lines(log);
-    std::string line;
-    while (std::getline(lines, line) && !lines.eof())
-        if (line.starts_with(announcement))
-            return line.substr(announcement.size());
-    return std::nullopt;
+    static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    for (int padding = 0; padding < 2 && text.ends_with('='); ++padding)
+        text.remove_suffix(1);
+    std::string bytes;
+    std::uint32_t bits = 0;
+    int bitCount = 0;
+    for (const char c : text) {
+        const std::size_t value = alphabet.find(c);
+        if (value == std::string_view::npos)
+            return std::nullopt;
+        bits = ((bits << 6) | static_cast<std::uint32_t>(value)) & 0xFFFu;
+        bitCount += 6;
+        if (bitCount >= 8) {
+            bitCount -= 8;
+            bytes.push_back(static_cast<char>((bits >> bitCount) & 0xFFu));
+        }
+    }
+    return bytes;
 }
 
 struct MailSummary {
@@ -92,10 +81,10 @@ std::string decodedHeader(const std::string &value)
         if (!word.starts_with(prefix) || !word.ends_with(suffix))
             throw std::runtime_error("not an encoded word: " + word);
         const std::string_view encoded = std::string_view(word).substr(prefix.size());
-        const auto bytes = server::base64Decode(encoded.substr(0, encoded.size() - suffix.size()));
+        const auto bytes = base64Decode(encoded.substr(0, encoded.size() - suffix.size()));
         if (!bytes)
             throw std::runtime_error("not base64: " + word);
-        decoded.append(bytes->begin(), bytes->end());
+        decoded += *bytes;
     }
     return decoded;
 }
@@ -140,26 +129,6 @@ MailSummary summarize(const std::filesystem::path &file)
 LocalAccountService::LocalAccountService()
     : LocalAccountService(Options{})
 {
-}
-
-LocalAccountService::LocalAccountService(Options options)
-    : options_(options)
-    , root_(makeTemporaryFolder())
-{
-    try {
-        start(0);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-        throw;
-    }
-}
-
-LocalAccountService::~LocalAccountService()
-{
-    stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
 }
 
 std::filesystem::path LocalAccountService::caCertificatePath() const
@@ -208,91 +177,10 @@ std::vector<LocalAccountService::OutboxMessage> LocalAccountService::outboxMessa
     return messages;
 }
 
-void LocalAccountService::restart()
+void LocalAccountService::useBaseUrl(std::string url)
 {
-    stop();
-    start(port_);
-}
-
-std::string LocalAccountService::totpCode(const std::string &base32Secret, std::chrono::system_clock::time_point time)
-{
-    auto secret = server::base32Decode(base32Secret);
-    if (!secret)
-        throw std::invalid_argument("not a base32 secret: " + base32Secret);
-    return server::Totp(std::move(*secret)).codeAt(std::chrono::floor<std::chrono::seconds>(time));
-}
-
-void LocalAccountService::start(int port)
-{
-    std::vector<std::string> arguments{OBRALIN_SERVER_EXECUTABLE, "--port", std::to_string(port), "--data-dir",
-                                       dataDir().string(), "--token-lifetime",
-                                       std::to_string(options_.tokenLifetime.count())};
-    if (!options_.tls)
-        arguments.emplace_back("--no-tls");
-    std::vector<char *> argv;
-    for (auto &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    // Output goes to a file, not a pipe: nobody has to keep reading it for the service to go on.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const int spawnError = posix_spawn(&pid_, argv.front(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawnError != 0) {
-        pid_ = -1;
-        throw std::runtime_error("cannot start " + arguments.front());
-    }
-
-    const auto deadline = std::chrono::steady_clock::now() + startTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (const auto url = announcedUrl(readLog())) {
-            baseUrl_ = *url;
-            port_ = std::stoi(baseUrl_.substr(baseUrl_.rfind(':') + 1));
-            return;
-        }
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            throw std::runtime_error("obralin-server exited at start:\n" + readLog());
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    stop();
-    throw std::runtime_error("obralin-server did not announce its port in time:\n" + readLog());
-}
-
-void LocalAccountService::stop()
-{
-    if (pid_ <= 0)
-        return;
-    ::kill(pid_, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + stopTimeout;
-    int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    pid_ = -1;
-    // A clean stop exits with 0; anything else (a crash, a sanitizer report) must not go unseen.
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::cerr << "obralin-server did not stop cleanly (wait status " << status << "); its output:\n"
-                  << readLog() << std::endl;
-}
-
-std::string LocalAccountService::readLog() const
-{
-    std::ifstream stream(logPath());
-    std::ostringstream content;
-    content << stream.rdbuf();
-    return content.str();
+    port_ = std::stoi(url.substr(url.rfind(':') + 1));
+    baseUrl_ = std::move(url);
 }
 
 } // namespace obralin::testing

@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace obralin::testing {
@@ -12,6 +12,8 @@ namespace obralin::testing {
 // Runs the real obralin-server as a child process on a free loopback port with a fresh data
 // folder, for tests that need a backend. Qt-free, so service tests and client tests share it.
 // The process is stopped and the folder removed when the object is destroyed.
+// On Windows, where the service cannot run, the service host on Linux runs it instead
+// (service_host.h); the paths then lead there through Wine's drive Z:.
 class LocalAccountService {
 public:
     // The kinds of message the service writes to its outbox: links, then notices.
@@ -34,9 +36,13 @@ public:
     struct Options {
         bool tls = true;
         std::chrono::seconds tokenLifetime{3600};
+        // TLS files to start with, copied into the data folder, so that services share one CA;
+        // empty: the service makes its own. Not on Windows, where the host shares its CA.
+        std::filesystem::path tlsFolder{};
     };
 
-    // Throws std::runtime_error, with the service's output, when it does not come up.
+    // Throws std::runtime_error, with the service's output, when it does not come up (on Windows
+    // also when the service host is not there).
     LocalAccountService();
     explicit LocalAccountService(Options options);
     LocalAccountService(const LocalAccountService &) = delete;
@@ -62,18 +68,19 @@ public:
     void restart();
 
     // The current one-time code for a secret as /auth/2fa/setup returns it (base32), as an
-    // authenticator app would show it.
+    // authenticator app would show it. On Windows the service host computes it with oathtool.
     static std::string totpCode(const std::string &base32Secret,
                                 std::chrono::system_clock::time_point time = std::chrono::system_clock::now());
 
 private:
-    void start(int port);
-    void stop();
-    std::string readLog() const;
+    // The running service: a child process, or on Windows one the service host started.
+    class Process;
+
+    void useBaseUrl(std::string url);
 
     Options options_;
     std::filesystem::path root_;
-    pid_t pid_ = -1;
+    std::unique_ptr<Process> process_;
     int port_ = 0;
     std::string baseUrl_;
 };

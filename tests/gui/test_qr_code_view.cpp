@@ -69,6 +69,9 @@ private slots:
 
     void aDecoderReadsBackTheText()
     {
+#ifdef Q_OS_WIN
+        QSKIP("zbarimg is Debian's, which a Windows program cannot start and read");
+#endif
         QFETCH(QByteArray, text);
         QFETCH(qreal, devicePixelRatio);
 

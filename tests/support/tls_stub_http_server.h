@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stub_http_server.h"
+#include "wine_check.h"
 
 #include <QSslConfiguration>
 
@@ -22,3 +23,11 @@ public:
 protected:
     QString scheme() const override { return QStringLiteral("https"); }
 };
+
+// Wine's Schannel cannot load a certificate and key for the serving side ("Failed to load
+// certificate chain"): the TLS stub cannot answer there, only on Linux and on Windows.
+#define SKIP_TLS_STUB_UNDER_WINE()                                                                  \
+    do {                                                                                           \
+        if (runsUnderWine())                                                                       \
+            QSKIP("Wine's Schannel cannot serve the TLS stub's certificate");                      \
+    } while (false)

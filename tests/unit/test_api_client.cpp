@@ -390,8 +390,10 @@ private slots:
             baseUrl = StubHttpServer::closedPortUrl();
         else if (peer == "silent TLS")
             baseUrl.setScheme("https"); // the plain listener never sends a server hello
-        else if (peer != "plain")
+        else if (peer != "plain") {
+            SKIP_TLS_STUB_UNDER_WINE();
             baseUrl = tlsServer.url();
+        }
         if (peer == "trusted TLS")
             tls = TlsStubHttpServer::trustingConfiguration();
         const auto client = clientOf(baseUrl, timeouts, tls);
@@ -405,6 +407,7 @@ private slots:
 
     void trustsAnInjectedCertificateAuthority()
     {
+        SKIP_TLS_STUB_UNDER_WINE();
         TlsStubHttpServer tlsServer;
         tlsServer.on("GET", "/auth/autologin", Reply::json(200, QJsonObject{{"id", 7}}));
 

@@ -327,8 +327,10 @@ private slots:
         TlsStubHttpServer tlsServer;
         if (peer == "closed port")
             connectTo(StubHttpServer::closedPortUrl());
-        else if (peer == "untrusted TLS")
+        else if (peer == "untrusted TLS") {
+            SKIP_TLS_STUB_UNDER_WINE();
             connectTo(tlsServer.url());
+        }
 
         const std::optional<ApiException> failure =
             awaitFailure<ApiException>(repository->login("anna@obralin.hu", "titok123"));
@@ -632,6 +634,9 @@ private slots:
 
     void expiryOfTokensSignedByPyJwt()
     {
+#ifdef Q_OS_WIN
+        QSKIP("PyJWT runs in Debian's python3, which a Windows program cannot start and read");
+#endif
         const QStringList tokens = pyJwtTokens({
             QJsonObject{{"sub", "7"}, {"exp", 1699999999}},
             QJsonObject{{"sub", "7"}, {"exp", 1700000000}},

@@ -141,6 +141,7 @@ private slots:
             baseUrl.setScheme(QStringLiteral("https"));
             break;
         case Peer::Tls:
+            SKIP_TLS_STUB_UNDER_WINE();
             tlsServer.emplace(certificate.constData(), "fault_server.key");
             service = &*tlsServer;
             baseUrl = tlsServer->url();

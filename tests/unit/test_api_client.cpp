@@ -456,6 +456,7 @@ private slots:
         QFETCH(QVariantMap, extra);
         QFETCH(Kind, kind);
         QFETCH(bool, sessionCleared);
+        SKIP_TLS_STUB_UNDER_WINE();
         TlsStubHttpServer tlsServer;
         tlsServer.on("GET", "/auth/sessions", reply);
         const TransferTimeouts timeouts = reply.action == Reply::Action::Hang ? impatientReceive : patient;

@@ -198,6 +198,13 @@ private slots:
         QFETCH(QJsonObject, json);
         QFETCH(QString, createdAt);
 
+#ifdef Q_OS_WIN
+        // Qt reads local time there through the C runtime, which knows no time before 1970 or
+        // after 3000, and shows such an instant in UTC.
+        const std::optional<QDateTime> instant = User::fromJson(json).createdAt();
+        if (instant && (instant->toUTC().date().year() < 1970 || instant->toUTC().date().year() > 3000))
+            QSKIP("Windows' C runtime has no local time outside 1970 to 3000");
+#endif
         QCOMPARE(localTimeOf(User::fromJson(json).createdAt()), createdAt);
     }
 

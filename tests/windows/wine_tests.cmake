@@ -6,10 +6,13 @@ find_program(OBRALIN_WINE NAMES wine wine64 REQUIRED DOC "Wine loader that runs 
 find_program(OBRALIN_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED DOC "Wine server")
 set(CMAKE_CROSSCOMPILING_EMULATOR "${OBRALIN_WINE}")
 
-# Wine maps the drive Z: to the root of the Linux file system.
-function(obralin_wine_path out linux_path)
-    set(${out} "Z:${linux_path}" PARENT_SCOPE)
-endfunction()
+# Qt's offscreen platform on Windows has no system fonts: it gets the sans-serif face that
+# fontconfig gives the Linux tests, and only that, so that text measures the same on both. Wine
+# maps the drive Z: to the root of the Linux file system.
+set(font_dir "${CMAKE_CURRENT_BINARY_DIR}/wine-fonts")
+file(COPY /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+    DESTINATION "${font_dir}")
+set(OBRALIN_WINE_FONT_DIR "Z:${font_dir}")
 
 set(wine_prefix "${CMAKE_CURRENT_BINARY_DIR}/wine-prefix")
 # Quiet, and no offer to install Mono or Gecko.
@@ -22,9 +25,7 @@ function(obralin_run_under_wine name)
     # attached, and under Wine none is.
     get_test_property(${name} ENVIRONMENT environment)
     set(windows_environment "WINEQT_FORCE_STDERR_LOGGING=1")
-    # Qt's offscreen platform on Windows has no system fonts of its own: it gets Debian's.
-    obralin_wine_path(font_dir "/usr/share/fonts/truetype/dejavu")
-    list(APPEND windows_environment "WINEQT_QPA_FONTDIR=${font_dir}")
+    list(APPEND windows_environment "WINEQT_QPA_FONTDIR=${OBRALIN_WINE_FONT_DIR}")
     foreach(entry IN LISTS environment)
         if(entry MATCHES "^QT_")
             list(APPEND windows_environment "WINE${entry}")

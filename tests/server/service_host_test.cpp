@@ -1,20 +1,17 @@
 #include "local_account_service.h"
+#include "logged_process.h"
 #include "raw_connection.h"
 
 #include "core/private_files.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <sstream>
 #include <thread>
-
-extern char **environ;
 
 namespace obralin::testing {
 namespace {
@@ -41,19 +38,9 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
 
-        std::vector<std::string> arguments{OBRALIN_SERVICE_HOST_EXECUTABLE, "--port-file", portFile().string(),
-                                           "--ca-file", caFile().string()};
-        std::vector<char *> argv;
-        for (auto &argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        ASSERT_EQ(posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_NO_THROW(pid = spawnLogged({OBRALIN_SERVICE_HOST_EXECUTABLE, "--port-file", portFile().string(),
+                                            "--ca-file", caFile().string()},
+                                           logFile()));
 
         const auto deadline = std::chrono::steady_clock::now() + replyTimeout;
         while (!std::filesystem::exists(portFile())) {

@@ -1,11 +1,10 @@
 #include "local_account_service.h"
+#include "logged_process.h"
 
 #include "crypto/base32.h"
 #include "crypto/totp.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +14,6 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
-
-extern char **environ;
 
 // The service as a child process of the test.
 
@@ -85,23 +82,7 @@ LocalAccountService::Process::Process(const LocalAccountService &service, int po
                                        std::to_string(service.options_.tokenLifetime.count())};
     if (!service.options_.tls)
         arguments.emplace_back("--no-tls");
-    std::vector<char *> argv;
-    for (auto &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    // Output goes to a file, not a pipe: nobody has to keep reading it for the service to go on.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const int spawnError = posix_spawn(&pid_, argv.front(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawnError != 0) {
-        pid_ = -1;
-        throw std::runtime_error("cannot start " + arguments.front());
-    }
+    pid_ = spawnLogged(std::move(arguments), logPath_);
 
     const auto deadline = std::chrono::steady_clock::now() + startTimeout;
     while (std::chrono::steady_clock::now() < deadline) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Windows package silently in the Wine prefix WINEPREFIX, checks the files and the
+# Installs the Windows package silently in a Wine prefix of its own, checks the files and the
 # uninstall entry, starts the installed app up to its sign-in screen, uninstalls it silently and
 # checks that neither files, shortcut nor entry are left.
 #   tests/windows/installer_test.sh <package folder (scripts/package-windows' output)> <Windows Qt folder>
-# WINE names the Wine loader (default wine). The prefix must not have the app installed yet.
+# WINE and WINESERVER name the Wine loader and server (default wine and wineserver).
 set -euo pipefail
 
 package_dir=$1
@@ -16,7 +16,6 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-[ -n "${WINEPREFIX:-}" ] || fail "WINEPREFIX is not set"
 
 only_file() {
     [ $# -eq 1 ] && [ -f "$1" ] || fail "expected exactly one $(basename "$1") in $package_dir"
@@ -31,7 +30,10 @@ for package in "$portable" "$setup"; do
 done
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# A fresh prefix, not one shared with other tests: installing, starting and killing the app there
+# held up tests running beside it in the same prefix by about a minute.
+export WINEPREFIX="$work/prefix"
+trap '"${WINESERVER:-wineserver}" -k 2>/dev/null; rm -rf "$work"' EXIT
 
 # Wine's output goes to files: the prefix's system processes, started by whichever program comes
 # first, inherit it and outlive the program.

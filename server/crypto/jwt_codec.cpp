@@ -87,7 +87,9 @@ std::optional<TokenClaims> JwtCodec::verify(std::string_view token, std::chrono:
     TokenClaims claims{*userId, sessionId->get<std::string>(),
                        std::chrono::sys_seconds{std::chrono::seconds{issuedAt->get<std::int64_t>()}},
                        std::chrono::sys_seconds{std::chrono::seconds{expiresAt->get<std::int64_t>()}}};
-    if (now >= claims.expiresAt)
+    // Compared in whole seconds: a far expiry (the year 2500 and beyond) does not fit the clock's
+    // nanoseconds, and converting it would overflow.
+    if (std::chrono::floor<std::chrono::seconds>(now) >= claims.expiresAt)
         return std::nullopt;
     return claims;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 namespace obralin::server {
 namespace {
 
@@ -58,16 +60,36 @@ TEST(JwtCodec, RejectsTokensItDidNotSign)
     EXPECT_FALSE(codec.verify("..", issued));
 }
 
-// Signed with the service's own key, so only the header's content can refuse it.
+// Signed with the service's own key, so only the header's and payload's content can refuse it.
+std::string signedToken(const std::string &key, const nlohmann::json &header, const nlohmann::json &payload)
+{
+    const std::string signingInput = segment(header) + "." + segment(payload);
+    return signingInput + "." + base64UrlEncode(hmacSha256(asBytes(key), asBytes(signingInput)));
+}
+
 TEST(JwtCodec, RefusesASignedTokenWhoseAlgorithmIsNoText)
 {
     const std::string key = "secret";
     const nlohmann::json payload{{"sub", "42"}, {"sid", "session-1"}, {"iat", 1'700'000'000}, {"exp", 1'700'003'600}};
     for (const nlohmann::json &algorithm : {nlohmann::json(256), nlohmann::json::array({"HS256"}), nlohmann::json(nullptr)}) {
-        const std::string signingInput = segment({{"alg", algorithm}, {"typ", "JWT"}}) + "." + segment(payload);
-        const std::string token = signingInput + "." + base64UrlEncode(hmacSha256(asBytes(key), asBytes(signingInput)));
+        const std::string token = signedToken(key, {{"alg", algorithm}, {"typ", "JWT"}}, payload);
         EXPECT_FALSE(JwtCodec(key).verify(token, issued)) << algorithm.dump();
     }
+}
+
+// An expiry beyond what the clock holds in nanoseconds (after 2262) is compared without overflow.
+TEST(JwtCodec, ComparesAFarExpiryWithoutOverflow)
+{
+    const std::string key = "secret";
+    const nlohmann::json header{{"alg", "HS256"}, {"typ", "JWT"}};
+    for (const std::int64_t expiry : {std::int64_t{17'020'003'600}, std::numeric_limits<std::int64_t>::max()}) {
+        const nlohmann::json payload{{"sub", "42"}, {"sid", "session-1"}, {"iat", 1'700'000'000}, {"exp", expiry}};
+        const auto verified = JwtCodec(key).verify(signedToken(key, header, payload), issued);
+        ASSERT_TRUE(verified) << expiry;
+        EXPECT_EQ(verified->expiresAt.time_since_epoch().count(), expiry);
+    }
+    const nlohmann::json longExpired{{"sub", "42"}, {"sid", "session-1"}, {"iat", 0}, {"exp", std::numeric_limits<std::int64_t>::min()}};
+    EXPECT_FALSE(JwtCodec(key).verify(signedToken(key, header, longExpired), issued));
 }
 
 } // namespace

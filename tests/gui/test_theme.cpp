@@ -5,6 +5,7 @@
 #include "core/theme/text_styles.h"
 #include "core/theme/theme_follower.h"
 #include "core/theme/theme_mode_controller.h"
+#include "core/theme/theme_properties.h"
 #include "core/theme/theme_transition.h"
 #include "core/ui/icons.h"
 #include "in_memory_secure_store.h"
@@ -16,12 +17,14 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -75,9 +78,13 @@ private:
 
 enum class WindowEnd { Closed, Resized, Destroyed };
 
+using ThemeColor = QColor AppTheme::*;
+
 const QString fadePicture = QStringLiteral("themeFadePicture");
 
 } // namespace
+
+Q_DECLARE_METATYPE(ThemeColor)
 
 // The theme in force: fonts, application, animated changes and what it follows.
 class TestTheme : public QObject
@@ -275,6 +282,59 @@ private slots:
         QFETCH(bool, deviceDark);
         QFETCH(bool, dark);
         QCOMPARE(ThemeFollower::themeFor(mode, deviceDark), dark ? AppTheme::dark() : AppTheme::light());
+    }
+
+    // The stylesheet's role rules must win over the rules for the widget's class, in the dark
+    // theme too, where the class's colours (primary, textPrimary) are not the role's.
+    void roleRulesColourTheText_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("textButton");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<ThemeColor>("color");
+        for (const bool dark : {false, true}) {
+            const char *theme = dark ? "dark" : "light";
+            QTest::addRow("%s error label", theme) << dark << false << "error" << &AppTheme::errorRed;
+            QTest::addRow("%s error text button", theme) << dark << true << "error" << &AppTheme::errorRed;
+            QTest::addRow("%s neutral caption", theme) << dark << false << "neutral" << &AppTheme::neutralGrey;
+            QTest::addRow("%s text on the QR ground", theme) << dark << false << "qrText" << &AppTheme::qrText;
+            QTest::addRow("%s badge", theme) << dark << false << "badge" << &AppTheme::brandIndigo;
+        }
+    }
+
+    void roleRulesColourTheText()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, textButton);
+        QFETCH(QString, role);
+        QFETCH(ThemeColor, color);
+        const AppTheme theme = dark ? AppTheme::dark() : AppTheme::light();
+        CurrentTheme::apply(theme);
+
+        std::unique_ptr<QWidget> widget;
+        if (textButton) {
+            widget = std::make_unique<QPushButton>(QStringLiteral("Text"));
+            ThemeProperties::setButtonVariant(widget.get(), "text");
+        } else {
+            widget = std::make_unique<QLabel>(QStringLiteral("Text"));
+        }
+        ThemeProperties::setThemeRole(widget.get(), qPrintable(role));
+        widget->ensurePolished();
+        QCOMPARE(widget->palette().color(QPalette::Active, widget->foregroundRole()).rgba(), (theme.*color).rgba());
+    }
+
+    void transientMessagesTakeTheInverseColours()
+    {
+        for (const AppTheme &theme : {AppTheme::light(), AppTheme::dark()}) {
+            CurrentTheme::apply(theme);
+            QWidget box;
+            box.setAttribute(Qt::WA_StyledBackground);
+            auto *label = new QLabel(QStringLiteral("Saved"), &box);
+            ThemeProperties::setThemeRole(&box, "transientMessage");
+            label->ensurePolished();
+            QCOMPARE(box.palette().color(QPalette::Active, QPalette::Window).rgba(), theme.scheme.inverseSurface.rgba());
+            QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText).rgba(), theme.scheme.onInverseSurface.rgba());
+        }
     }
 
     void brandFacesCoverHungarian_data()

@@ -8,10 +8,12 @@
 namespace {
 
 using PaletteColor = QColor AppPalette::*;
+using ThemeColor = QColor AppTheme::*;
 
 } // namespace
 
 Q_DECLARE_METATYPE(PaletteColor)
+Q_DECLARE_METATYPE(ThemeColor)
 Q_DECLARE_METATYPE(AppTheme)
 
 class TestAppTheme : public QObject
@@ -87,9 +89,34 @@ private slots:
         QCOMPARE(AppTheme::dark().brightness, Brightness::Dark);
         QCOMPARE(AppTheme::dark().fieldFill.rgba(), 0xFF0F1628u);
         QCOMPARE(AppTheme::dark().onFilledButton.rgba(), 0xFF0E1424u);
-        // Except the red of the sheets' and dialogs' errors.
-        QCOMPARE(AppTheme::light().errorRed.rgba(), 0xFFE5484Du);
-        QCOMPARE(AppTheme::dark().errorRed.rgba(), 0xFFE5484Du);
+    }
+
+    void fixedColoursAreTheSameInBothThemes_data()
+    {
+        QTest::addColumn<ThemeColor>("color");
+        QTest::addColumn<QRgb>("rgba");
+
+        QTest::newRow("errorRed") << &AppTheme::errorRed << 0xFFE5484Du;
+        QTest::newRow("brandIndigo") << &AppTheme::brandIndigo << 0xFF4F5BD5u;
+        QTest::newRow("neutralGrey") << &AppTheme::neutralGrey << 0xFF5B6478u;
+        QTest::newRow("headerGradientStart") << &AppTheme::headerGradientStart << 0xFF0E1424u;
+        QTest::newRow("headerGradientEnd") << &AppTheme::headerGradientEnd << 0xFF1B2440u;
+        QTest::newRow("onBrand") << &AppTheme::onBrand << 0xFFFFFFFFu;
+        QTest::newRow("qrBackground") << &AppTheme::qrBackground << 0xFFFFFFFFu;
+        QTest::newRow("qrModules") << &AppTheme::qrModules << 0xFF000000u;
+        QTest::newRow("qrText") << &AppTheme::qrText << 0xFF111726u;
+        QTest::newRow("scrim") << &AppTheme::scrim << 0x8A000000u;
+    }
+
+    // The colours the look keeps in either theme, where the palette's neighbours of several of
+    // them (danger, primary, textMuted, gradient, textPrimary) change with the brightness.
+    void fixedColoursAreTheSameInBothThemes()
+    {
+        QFETCH(ThemeColor, color);
+        QFETCH(QRgb, rgba);
+        QCOMPARE((AppTheme::light().*color).rgba(), rgba);
+        QCOMPARE((AppTheme::dark().*color).rgba(), rgba);
+        QCOMPARE((AppTheme::light().lerp(AppTheme::dark(), 0.5).*color).rgba(), rgba);
     }
 
     void themeLerpEndsOnTheTarget()

@@ -1,5 +1,6 @@
 #include "core/router/splash_screen.h"
 
+#include "core/theme/current_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/theme/theme_properties.h"
 #include "core/ui/brand_logo.h"
@@ -61,7 +62,7 @@ SplashScreen::SplashScreen(QWidget *parent, Entrance entrance)
     ThemeProperties::setTextStyle(word, TextStyle::TitleLarge);
     // Also set directly: a launch window shows the splash before any stylesheet is in force.
     word->setFont(TextStyles::font(TextStyle::TitleLarge));
-    auto *spinner = new CircularProgress(spinnerDiameter, spinnerStroke, BrandLogo::color(), m_column);
+    auto *spinner = new CircularProgress(spinnerDiameter, spinnerStroke, CurrentTheme::get().brandIndigo, m_column);
     spinner->setObjectName(QStringLiteral("splashProgress"));
     // Screen readers hear the wait as the brand's busy progress: the catalogue is not read yet.
     spinner->setAccessibleName(BrandLogo::word());

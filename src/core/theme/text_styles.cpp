@@ -68,6 +68,13 @@ QFont TextStyles::font(TextStyle style)
     return font;
 }
 
+QFont TextStyles::font(TextStyle style, QFont::Weight weight)
+{
+    QFont weighted = font(style);
+    weighted.setWeight(weight);
+    return weighted;
+}
+
 QFont TextStyles::font(TextStyle style, qreal pixelSize, const QPaintDevice &device)
 {
     QFont sized = font(style);

@@ -35,6 +35,9 @@ public:
 
     static QList<TextStyle> all();
     static QFont font(TextStyle style);
+    // The style in another weight, for a widget that sets its font itself (the stylesheet's
+    // text styles would override the weight).
+    static QFont font(TextStyle style, QFont::Weight weight);
     // The style at another size in logical pixels, also one with a fraction (12.5), as drawn
     // on device.
     static QFont font(TextStyle style, qreal pixelSize, const QPaintDevice &device);

@@ -93,6 +93,12 @@ QWidget[themeRole="titleBar"], QToolBar { background-color: %background%; color:
 QLabel[themeRole="muted"] { color: %textMuted%; }
 QLabel[themeRole="danger"] { color: %danger%; }
 QLabel[themeRole="error"] { color: %errorRed%; }
+QLabel[themeRole="neutral"] { color: %neutralGrey%; }
+QLabel[themeRole="qrText"] { color: %qrText%; }
+QLabel[themeRole="badge"] { color: %brandIndigo%; background-color: %brandBadgeFill%; border-radius: 6px; padding: 2px 8px; }
+QFrame[themeRole="brandNotice"] { background-color: %brandNoticeFill%; border-radius: %radius%px; }
+QWidget[themeRole="transientMessage"] { background-color: %inverseSurface%; border-radius: 8px; }
+QWidget[themeRole="transientMessage"] QLabel { color: %onInverseSurface%; }
 QFrame[frameShape="4"], QFrame[frameShape="5"] { background-color: %border%; border: none; min-height: 1px; max-height: 1px; }
 QFrame[frameShape="5"] { min-height: 0; max-height: 16777215px; min-width: 1px; max-width: 1px; }
 
@@ -109,6 +115,7 @@ QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QComboBo
 QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QSpinBox:disabled, QComboBox:disabled {
     color: %disabledText%; border-color: %disabledFill%; background-color: %disabledFill%;
 }
+QTextEdit[themeRole="pageText"], QTextEdit[themeRole="pageText"]:focus { background: transparent; border: none; padding: 0; }
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px; border: none; }
 QComboBox QAbstractItemView {
     background-color: %surface%; color: %textPrimary%; border: 1px solid %border%; border-radius: 12px; padding: 4px; outline: none;
@@ -130,6 +137,7 @@ QPushButton[variant="outlined"] { border: 1px solid %border%; padding: 10px 24px
 QPushButton[variant="text"]:hover, QPushButton[variant="outlined"]:hover { background-color: %primaryTint%; }
 QPushButton[variant="text"]:pressed, QPushButton[variant="outlined"]:pressed { background-color: %primaryPressedTint%; }
 QPushButton[variant="text"]:disabled, QPushButton[variant="outlined"]:disabled { background-color: transparent; color: %disabledText%; }
+QPushButton[themeRole="error"] { color: %errorRed%; }
 
 QToolButton { background-color: transparent; color: %textMuted%; border: none; border-radius: 20px; padding: 8px; }
 QToolButton:hover { background-color: %textTint%; }
@@ -165,6 +173,11 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
         {QStringLiteral("fieldFill"), css(theme.fieldFill)},
         {QStringLiteral("onFilledButton"), css(theme.onFilledButton)},
         {QStringLiteral("errorRed"), css(theme.errorRed)},
+        {QStringLiteral("neutralGrey"), css(theme.neutralGrey)},
+        {QStringLiteral("qrText"), css(theme.qrText)},
+        {QStringLiteral("brandIndigo"), css(theme.brandIndigo)},
+        {QStringLiteral("brandBadgeFill"), faded(theme.brandIndigo, 0.12)},
+        {QStringLiteral("brandNoticeFill"), faded(theme.brandIndigo, 0.08)},
         {QStringLiteral("primaryContainer"), css(s.primaryContainer)},
         {QStringLiteral("onPrimaryContainer"), css(s.onPrimaryContainer)},
         {QStringLiteral("secondaryContainer"), css(s.secondaryContainer)},

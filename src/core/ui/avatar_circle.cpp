@@ -60,7 +60,7 @@ void AvatarCircle::paintEvent(QPaintEvent *)
         font.setPixelSize(m_diameter * 2 / 5);
         font.setWeight(QFont::Bold);
         painter.setFont(font);
-        painter.setPen(Qt::white);
+        painter.setPen(CurrentTheme::get().onBrand);
         painter.drawText(circle, Qt::AlignCenter, text());
     }
 

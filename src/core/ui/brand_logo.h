@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -17,8 +16,6 @@ public:
 
     // Not translated: the brand reads the same in every language.
     static QString word() { return QStringLiteral("Obralin"); }
-    // The brand's indigo, the same in the light and the dark theme.
-    static QColor color() { return QColor::fromRgba(0xFF4F5BD5); }
     static QString assetPath() { return QStringLiteral("assets/branding/logo_transparent.png"); }
 
     void setScale(qreal scale);

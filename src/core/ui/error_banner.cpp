@@ -42,7 +42,7 @@ ErrorBanner::ErrorBanner(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(padding, padding, padding, padding);
     row->setSpacing(iconGap);
-    row->addWidget(new IconView(Icons::icon(Icon::ErrorOutline, CurrentTheme::get().errorRed), iconSize), 0, Qt::AlignTop);
+    row->addWidget(new IconView(Icons::icon(Icon::ErrorOutline, &AppTheme::errorRed), iconSize), 0, Qt::AlignTop);
     row->addWidget(m_message, 1);
     hide();
 }

@@ -75,7 +75,7 @@ QIcon Icons::icon(Icon icon, QColor AppPalette::*themeColor)
     return QIcon(new GlyphIconEngine(icon, [themeColor] { return appColors().*themeColor; }));
 }
 
-QIcon Icons::icon(Icon icon, const QColor &fixedColor)
+QIcon Icons::icon(Icon icon, QColor AppTheme::*themeColor)
 {
-    return QIcon(new GlyphIconEngine(icon, [fixedColor] { return fixedColor; }));
+    return QIcon(new GlyphIconEngine(icon, [themeColor] { return CurrentTheme::get().*themeColor; }));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/theme/app_palette.h"
+#include "core/theme/app_theme.h"
 
 #include <QColor>
 #include <QFont>
@@ -58,6 +59,6 @@ public:
     // An icon in one of the current theme's colours, looked up whenever it is drawn, so it
     // follows theme changes. Disabled icons are drawn at 38 % opacity.
     static QIcon icon(Icon icon, QColor AppPalette::*themeColor = &AppPalette::textMuted);
-    // An icon in a fixed colour, the same in every theme.
-    static QIcon icon(Icon icon, const QColor &fixedColor);
+    // The same for a colour of the theme beyond its palette, such as the red of the errors.
+    static QIcon icon(Icon icon, QColor AppTheme::*themeColor);
 };

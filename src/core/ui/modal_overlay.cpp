@@ -1,5 +1,6 @@
 #include "core/ui/modal_overlay.h"
 
+#include "core/theme/current_theme.h"
 #include "core/ui/easing_curves.h"
 #include "core/ui/modal_content.h"
 
@@ -19,7 +20,6 @@ constexpr int sheetEntranceMilliseconds = 250;
 constexpr int dialogEntranceMilliseconds = 150;
 // A sheet dragged down by more than this part of its height is dismissed; less springs back.
 constexpr qreal dismissingDragFraction = 1.0 / 3.0;
-const QColor scrimColor(0, 0, 0, 138);
 
 bool takesTabFocus(const QWidget *widget)
 {
@@ -138,6 +138,7 @@ void ModalOverlay::mouseReleaseEvent(QMouseEvent *event)
 
 void ModalOverlay::paintEvent(QPaintEvent *)
 {
+    const QColor scrimColor = CurrentTheme::get().scrim;
     QColor scrim = scrimColor;
     scrim.setAlphaF(scrimColor.alphaF() * (isEntering() ? m_entrance.currentValue().toReal() : 1.0));
     QPainter(this).fillRect(rect(), scrim);

@@ -1,5 +1,7 @@
 #include "core/ui/qr_code_view.h"
 
+#include "core/theme/current_theme.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRgb>
@@ -37,7 +39,9 @@ QImage picture(const QrModules &modules, qreal scale)
     const int side = int(std::lround(QrCodeView::sideLength * scale));
     QImage image(side, side, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
-    image.fill(Qt::white);
+    const AppTheme &theme = CurrentTheme::get();
+    image.fill(theme.qrBackground);
+    const QRgb dark = theme.qrModules.rgb();
     for (int row = 0; row < modules.size; ++row) {
         const int top = moduleEdge(row, modules.size, scale);
         const int bottom = moduleEdge(row + 1, modules.size, scale);
@@ -48,7 +52,7 @@ QImage picture(const QrModules &modules, qreal scale)
             const int right = moduleEdge(column + 1, modules.size, scale);
             for (int y = top; y < bottom; ++y) {
                 auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-                std::fill(line + left, line + right, qRgb(0, 0, 0));
+                std::fill(line + left, line + right, dark);
             }
         }
     }

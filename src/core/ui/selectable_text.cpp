@@ -1,5 +1,7 @@
 #include "core/ui/selectable_text.h"
 
+#include "core/theme/theme_properties.h"
+
 #include <QTextDocument>
 
 #include <cmath>
@@ -25,7 +27,7 @@ SelectableText::SelectableText(const QString &text, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     document()->setDocumentMargin(0);
     // The theme draws text edits as boxed fields; this is text on the page.
-    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; padding: 0; }"));
+    ThemeProperties::setThemeRole(this, "pageText");
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -100,7 +100,7 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
 
     const qreal thumb = track.height() - 2 * thumbMargin;
     const qreal thumbLeft = isChecked() ? track.right() - thumbMargin - thumb : track.left() + thumbMargin;
-    painter.setBrush(Qt::white);
+    painter.setBrush(theme.onBrand);
     painter.drawEllipse(QRectF(thumbLeft, track.top() + thumbMargin, thumb, thumb));
 
     if (hasFocus()) {

@@ -1,6 +1,5 @@
 #include "core/ui/transient_message_host.h"
 
-#include "core/theme/current_theme.h"
 #include "core/theme/theme_properties.h"
 #include "core/ui/accessible_notice.h"
 
@@ -14,7 +13,6 @@ namespace {
 
 constexpr int windowMargin = 24;
 constexpr int largestWidth = 560;
-constexpr int cornerRadius = 8;
 
 } // namespace
 
@@ -24,6 +22,8 @@ TransientMessageHost::TransientMessageHost(QWidget *window, std::chrono::millise
 {
     AccessibleNotice::install(this);
     setObjectName(QStringLiteral("transientMessageHost"));
+    // The message stands out in the inverse colours of the theme, as a tooltip does.
+    ThemeProperties::setThemeRole(this, "transientMessage");
     setAttribute(Qt::WA_StyledBackground);
     m_label->setObjectName(QStringLiteral("transientMessage"));
     m_label->setTextFormat(Qt::PlainText);
@@ -39,7 +39,6 @@ TransientMessageHost::TransientMessageHost(QWidget *window, std::chrono::millise
     connect(&m_timer, &QTimer::timeout, this, &TransientMessageHost::showNext);
 
     window->installEventFilter(this);
-    applyColors();
     hide();
 }
 
@@ -87,13 +86,6 @@ bool TransientMessageHost::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TransientMessageHost::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
-        applyColors();
-}
-
 void TransientMessageHost::showNext()
 {
     if (m_pending.isEmpty()) {
@@ -121,18 +113,4 @@ void TransientMessageHost::placeAtBottom()
     const int width = std::max(0, std::min({available, largestWidth, sizeHint().width()}));
     const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
     setGeometry((window->width() - width) / 2, window->height() - windowMargin - height, width, height);
-}
-
-void TransientMessageHost::applyColors()
-{
-    // The message stands out in the inverse colours of the theme, as a tooltip does.
-    const ColorScheme &scheme = CurrentTheme::get().scheme;
-    const QString sheet = QStringLiteral("#transientMessageHost { background-color: %1; border-radius: %3px; }"
-                                         "#transientMessage { color: %2; }")
-                              .arg(scheme.inverseSurface.name(QColor::HexArgb),
-                                   scheme.onInverseSurface.name(QColor::HexArgb))
-                              .arg(cornerRadius);
-    // Setting a sheet is itself a style change: only a new one may be set.
-    if (sheet != styleSheet())
-        setStyleSheet(sheet);
 }

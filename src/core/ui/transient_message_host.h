@@ -35,13 +35,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void showNext();
     void display(const QString &text);
     void placeAtBottom();
-    void applyColors();
 
     QLabel *m_label;
     QTimer m_timer;

@@ -1,8 +1,8 @@
 #include "features/auth/presentation/widgets/address_notice.h"
 
 #include "core/localization/app_localizations.h"
+#include "core/theme/text_styles.h"
 #include "core/theme/theme_properties.h"
-#include "core/ui/brand_logo.h"
 #include "core/ui/icon_view.h"
 
 #include <QAccessible>
@@ -13,10 +13,8 @@
 namespace {
 
 constexpr int padding = 20;
-constexpr int cornerRadius = 12;
 constexpr int iconSize = 24;
 constexpr int gap = 12;
-constexpr qreal tintOpacity = 0.08;
 
 // Screen readers meet the box as a group named for what it holds, in the language in force;
 // its label reads out the address.
@@ -49,22 +47,16 @@ AddressNotice::AddressNotice(Icon envelope, QWidget *parent)
 {
     [[maybe_unused]] static const bool accessibleInstalled = (QAccessible::installFactory(accessibleNotice), true);
     setObjectName(QStringLiteral("addressNotice"));
-    // The brand colour in both themes, as the envelope is.
-    QColor tint = BrandLogo::color();
-    tint.setAlphaF(tintOpacity);
-    setStyleSheet(QStringLiteral("#addressNotice { background-color: %1; border-radius: %2px; }")
-                      .arg(tint.name(QColor::HexArgb))
-                      .arg(cornerRadius));
+    ThemeProperties::setThemeRole(this, "brandNotice");
 
-    auto *icon = new IconView(Icons::icon(envelope, BrandLogo::color()), iconSize, this);
+    auto *icon = new IconView(Icons::icon(envelope, &AppTheme::brandIndigo), iconSize, this);
 
     m_address->setObjectName(QStringLiteral("address"));
     m_address->setWordWrap(true);
     m_address->setTextFormat(Qt::PlainText);
     m_address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_address->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    ThemeProperties::setTextStyle(m_address, TextStyle::BodyMedium);
-    m_address->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    m_address->setFont(TextStyles::font(TextStyle::BodyMedium, QFont::DemiBold));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(padding, padding, padding, padding);

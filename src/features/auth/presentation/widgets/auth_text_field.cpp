@@ -37,8 +37,7 @@ AuthTextField::AuthTextField(const QString &name, Icon icon, QWidget *parent)
     m_reveal->setObjectName(name + QStringLiteral("Reveal"));
     m_error->setObjectName(name + QStringLiteral("Error"));
 
-    ThemeProperties::setTextStyle(m_label, TextStyle::LabelLarge);
-    m_label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    m_label->setFont(TextStyles::font(TextStyle::LabelLarge, QFont::DemiBold));
     m_label->setBuddy(m_input);
     // Focusing the field focuses its line edit.
     setFocusProxy(m_input);

@@ -17,7 +17,7 @@ constexpr qreal cornerRadius = 12;
 
 LoadingButton::LoadingButton(const QString &name, QWidget *parent)
     : FormButton(name, Look::Filled, parent)
-    , m_spinner(new CircularProgress(spinnerDiameter, spinnerStroke, Qt::white, this))
+    , m_spinner(new CircularProgress(spinnerDiameter, spinnerStroke, CurrentTheme::get().onBrand, this))
 {
     m_spinner->hide();
 }

@@ -1,6 +1,7 @@
 #include "features/profile/presentation/widgets/animated_avatar.h"
 
 #include "core/localization/app_localizations.h"
+#include "core/theme/current_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/easing_curves.h"
 #include "core/ui/icons.h"
@@ -25,9 +26,6 @@ namespace {
 constexpr qreal radius = AnimatedAvatar::diameter / 2.0;
 constexpr int pulseMilliseconds = 2400;
 constexpr qreal largestGrowth = 0.05;
-const QColor fill(0x4F, 0x5B, 0xD5);
-const QColor badgeFill(0xF2, 0xA9, 0x3B);
-const QColor badgeOutline(0x0E, 0x14, 0x24);
 constexpr int initialsPixelSize = 22;
 constexpr int cameraSize = 13;
 constexpr qreal badgePadding = 5.0;
@@ -166,7 +164,7 @@ void AnimatedAvatar::paintEvent(QPaintEvent *)
     paintGlow(painter);
     paintCircle(painter);
     if (hasFocus()) {
-        painter.setPen(QPen(Qt::white, 2));
+        painter.setPen(QPen(CurrentTheme::get().onBrand, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QPointF(), radius + 3, radius + 3);
     }
@@ -182,10 +180,11 @@ void AnimatedAvatar::paintGlow(QPainter &painter) const
     const qreal sigma = blurSigma(glow.blurRadius);
     const qreal reach = glowReach(glow);
     QRadialGradient gradient(QPointF(), reach);
+    const QColor indigo = CurrentTheme::get().brandIndigo;
     constexpr int stops = 16;
     for (int stop = 0; stop <= stops; ++stop) {
         const qreal distance = reach * stop / stops;
-        QColor color = fill;
+        QColor color = indigo;
         color.setAlphaF(float(glow.alpha * 0.5 * std::erfc((distance - edge) / (sigma * std::numbers::sqrt2))));
         gradient.setColorAt(qreal(stop) / stops, color);
     }
@@ -201,7 +200,7 @@ void AnimatedAvatar::paintCircle(QPainter &painter) const
     QPainterPath clip;
     clip.addEllipse(circle);
     painter.setClipPath(clip, Qt::IntersectClip);
-    painter.fillRect(circle, fill);
+    painter.fillRect(circle, CurrentTheme::get().brandIndigo);
     if (!picture().isNull()) {
         painter.drawImage(circle, picture());
     } else {
@@ -209,7 +208,7 @@ void AnimatedAvatar::paintCircle(QPainter &painter) const
         font.setPixelSize(initialsPixelSize);
         font.setWeight(QFont::Bold);
         painter.setFont(font);
-        painter.setPen(Qt::white);
+        painter.setPen(CurrentTheme::get().onBrand);
         painter.drawText(circle, Qt::AlignCenter, text());
     }
     painter.restore();
@@ -218,10 +217,11 @@ void AnimatedAvatar::paintCircle(QPainter &painter) const
 void AnimatedAvatar::paintBadge(QPainter &painter) const
 {
     const QPointF centre(badgeCentre, badgeCentre);
-    painter.setPen(QPen(badgeOutline, badgeOutlineWidth));
-    painter.setBrush(badgeFill);
+    const AppTheme &theme = CurrentTheme::get();
+    painter.setPen(QPen(theme.headerGradientStart, badgeOutlineWidth));
+    painter.setBrush(theme.palette.accent);
     const qreal outlineMiddle = badgeRadius - badgeOutlineWidth / 2;
     painter.drawEllipse(centre, outlineMiddle, outlineMiddle);
     const QRectF camera(centre - QPointF(cameraSize / 2.0, cameraSize / 2.0), QSizeF(cameraSize, cameraSize));
-    Icons::icon(Icon::Camera, QColor(Qt::white)).paint(&painter, camera.toAlignedRect());
+    Icons::icon(Icon::Camera, &AppTheme::onBrand).paint(&painter, camera.toAlignedRect());
 }

@@ -1,5 +1,6 @@
 #include "features/profile/presentation/widgets/header_shimmer.h"
 
+#include "core/theme/current_theme.h"
 #include "core/ui/easing_curves.h"
 #include "features/profile/presentation/widgets/visible_animations.h"
 
@@ -70,8 +71,9 @@ void HeaderShimmer::paintEvent(QPaintEvent *)
 {
     const QRectF area = rect();
     QLinearGradient band = slideGradient(area, m_shift);
-    const QColor clear(255, 255, 255, 0);
-    QColor light(Qt::white);
+    QColor clear = CurrentTheme::get().onBrand;
+    clear.setAlpha(0);
+    QColor light = CurrentTheme::get().onBrand;
     light.setAlphaF(bandOpacity);
     band.setStops({{0.0, clear}, {0.35, clear}, {0.5, light}, {0.65, clear}, {1.0, clear}});
 

@@ -1,6 +1,7 @@
 #include "features/profile/presentation/widgets/profile_error_state.h"
 
 #include "core/localization/app_localizations.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/accessible_notice.h"
 #include "core/ui/form_button.h"
 #include "core/ui/icon_view.h"
@@ -8,13 +9,6 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-// The same grey in both themes.
-const QColor iconGrey(0x5B, 0x64, 0x78);
-
-} // namespace
 
 ProfileErrorState::ProfileErrorState(QWidget *parent)
     : TranslatedWidget(parent)
@@ -34,7 +28,7 @@ ProfileErrorState::ProfileErrorState(QWidget *parent)
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
     column->addStretch();
-    column->addWidget(new IconView(Icons::icon(Icon::CloudOff, iconGrey), 48, this), 0, Qt::AlignHCenter);
+    column->addWidget(new IconView(Icons::icon(Icon::CloudOff, &AppTheme::neutralGrey), 48, this), 0, Qt::AlignHCenter);
     column->addWidget(m_message);
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addStretch();

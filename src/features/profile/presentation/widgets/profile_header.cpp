@@ -1,6 +1,7 @@
 #include "features/profile/presentation/widgets/profile_header.h"
 
 #include "core/localization/app_localizations.h"
+#include "core/theme/current_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/easing_curves.h"
 #include "core/ui/elided_label.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr qreal cornerRadius = 16.0;
 constexpr int padding = 20;
 constexpr int avatarGap = 16;
-const QColor topLeft(0x0E, 0x14, 0x24);
-const QColor bottomRight(0x1B, 0x24, 0x40);
 constexpr int entranceMilliseconds = 550;
 // The card starts this far below its place.
 constexpr qreal entranceDrop = 16.0;
@@ -40,7 +39,7 @@ public:
         font.setPixelSize(pixelSize);
         font.setWeight(weight);
         setFont(font);
-        QColor white(Qt::white);
+        QColor white = CurrentTheme::get().onBrand;
         white.setAlphaF(float(opacity));
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, white);
@@ -178,8 +177,9 @@ void ProfileHeader::paintEvent(QPaintEvent *)
 {
     const QRectF card = rect();
     QLinearGradient gradient(card.topLeft(), card.bottomRight());
-    gradient.setColorAt(0.0, topLeft);
-    gradient.setColorAt(1.0, bottomRight);
+    const AppTheme &theme = CurrentTheme::get();
+    gradient.setColorAt(0.0, theme.headerGradientStart);
+    gradient.setColorAt(1.0, theme.headerGradientEnd);
     QPainterPath shape;
     shape.addRoundedRect(card, cornerRadius, cornerRadius);
     QPainter painter(this);

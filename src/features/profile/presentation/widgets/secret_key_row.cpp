@@ -1,6 +1,7 @@
 #include "features/profile/presentation/widgets/secret_key_row.h"
 
 #include "core/localization/app_localizations.h"
+#include "core/theme/text_styles.h"
 #include "core/theme/theme_properties.h"
 #include "core/ui/form_button.h"
 #include "core/ui/icons.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-// The same grey in both themes.
-const QColor captionGrey(0x5B, 0x64, 0x78);
 constexpr int captionPixelSize = 13;
 constexpr int iconSize = 18;
 
@@ -26,7 +25,10 @@ QLabel *caption(const QString &text)
     auto *label = new QLabel(text);
     label->setObjectName(QStringLiteral("twoFactorManualKeyCaption"));
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }").arg(captionGrey.name()).arg(captionPixelSize));
+    ThemeProperties::setThemeRole(label, "neutral");
+    QFont font = TextStyles::font(TextStyle::BodyMedium);
+    font.setPixelSize(captionPixelSize);
+    label->setFont(font);
     return label;
 }
 

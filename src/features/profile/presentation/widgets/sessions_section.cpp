@@ -29,10 +29,6 @@
 
 namespace {
 
-// The same in both themes.
-const QColor danger(0xE5, 0x48, 0x4D);
-const QColor indigo(0x4F, 0x5B, 0xD5);
-
 Icon iconFor(const QString &platform)
 {
     if (platform == QLatin1StringView("android") || platform == QLatin1StringView("ios"))
@@ -57,11 +53,8 @@ QLabel *currentBadge(QWidget *parent)
 {
     auto *badge = new QLabel(AppLocalizations::of().t(u"sessions.currentDevice"), parent);
     badge->setObjectName(QStringLiteral("currentDeviceBadge"));
-    QColor fill = indigo;
-    fill.setAlphaF(0.12);
-    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 6px; padding: 2px 8px;"
-                                        " font-size: 11px; font-weight: 600; }")
-                             .arg(indigo.name(), fill.name(QColor::HexArgb)));
+    ThemeProperties::setThemeRole(badge, "badge");
+    badge->setFont(TextStyles::font(TextStyle::LabelSmall, QFont::DemiBold));
     return badge;
 }
 
@@ -104,7 +97,7 @@ public:
         row->addLayout(texts, 1);
 
         if (!session.isCurrent()) {
-            m_revoke = new BusyIconButton(Icons::icon(Icon::Close, danger), 20, danger, this);
+            m_revoke = new BusyIconButton(Icons::icon(Icon::Close, &AppTheme::errorRed), 20, CurrentTheme::get().errorRed, this);
             m_revoke->setObjectName(QStringLiteral("revokeSessionButton"));
             const QString revoke = AppLocalizations::of().t(u"sessions.revoke");
             m_revoke->setToolTip(revoke);
@@ -175,7 +168,7 @@ void SessionsSection::showState()
         centred->addWidget(progress, 0, Qt::AlignCenter);
     } else if (state.view() == SessionsController::State::View::Error) {
         QLabel *error = paddedText(QStringLiteral("sessionsError"), userMessage(state.error(), AppLocalizations::of().t(u"sessions.loadError")), nullptr);
-        error->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(danger.name()));
+        ThemeProperties::setThemeRole(error, "error");
         body = error;
     } else if (state.currentValue()->isEmpty()) {
         QLabel *empty = paddedText(QStringLiteral("sessionsEmpty"), AppLocalizations::of().t(u"sessions.empty"), nullptr);
@@ -250,11 +243,11 @@ QWidget *SessionsSection::createList(const QList<ActiveSession> &sessions)
         auto *revokeOthersButton = new QPushButton(list);
         revokeOthersButton->setObjectName(QStringLiteral("revokeOthersButton"));
         ThemeProperties::setButtonVariant(revokeOthersButton, "text");
-        revokeOthersButton->setIcon(Icons::icon(Icon::Logout, danger));
+        revokeOthersButton->setIcon(Icons::icon(Icon::Logout, &AppTheme::errorRed));
         revokeOthersButton->setIconSize(QSize(18, 18));
         revokeOthersButton->setCursor(Qt::PointingHandCursor);
         revokeOthersButton->setText(AppLocalizations::of().t(u"sessions.revokeOthers"));
-        revokeOthersButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(danger.name()));
+        ThemeProperties::setThemeRole(revokeOthersButton, "error");
         auto *line = new QHBoxLayout;
         line->setContentsMargins(20, 12, 20, 16);
         line->addWidget(revokeOthersButton);

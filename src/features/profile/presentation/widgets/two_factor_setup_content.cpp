@@ -3,6 +3,7 @@
 #include "core/localization/app_localizations.h"
 #include "core/network/api_exception.h"
 #include "core/theme/current_theme.h"
+#include "core/theme/theme_properties.h"
 #include "core/ui/circular_progress.h"
 #include "core/ui/code_field.h"
 #include "core/ui/error_banner.h"
@@ -45,8 +46,7 @@ QWidget *qrCodeOrFailure(const QString &setupLink)
     failure->setWordWrap(true);
     failure->setAlignment(Qt::AlignCenter);
     failure->setFixedSize(QrCodeView::sideLength, QrCodeView::sideLength);
-    // The box is white in both themes, so its text is the light theme's.
-    failure->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(AppPalette::light().textPrimary.name()));
+    ThemeProperties::setThemeRole(failure, "qrText");
     return failure;
 }
 
@@ -68,7 +68,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(appColors().border, 1));
-        painter.setBrush(Qt::white);
+        painter.setBrush(CurrentTheme::get().qrBackground);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), qrCornerRadius, qrCornerRadius);
     }
 };

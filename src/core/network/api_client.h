@@ -22,7 +22,8 @@ class TokenStorage;
 // The one configured client of the account service. Every request goes to the base URL with
 // the five device headers, the language of the catalogue in force as Accept-Language, a JSON
 // body when it has one, and the user's token unless it is anonymous. A 2xx reply gives its decoded body: a JSON object or list when the reply says it
-// is JSON, otherwise the text. Anything else fails with TransportError.
+// is JSON, otherwise the text. Anything else fails with the ApiException the user is shown,
+// which keeps the TransportError it was made from.
 //
 // Paths are given percent-encoded, so a caller encodes whatever must stay within one segment.
 //

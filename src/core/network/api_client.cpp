@@ -192,6 +192,10 @@ QNetworkRequest ApiClient::networkRequest(const ApiRequest &request) const
     return outgoing;
 }
 
+const Provider<ApiClient> apiClientProvider("apiClientProvider", [](AppScope &) -> std::unique_ptr<ApiClient> {
+    throw NotImplementedError("apiClientProvider is given by start-up.");
+});
+
 std::unique_ptr<ApiClient> createApiClient(TokenStorage &storage, const DeviceData &device)
 {
     return std::make_unique<ApiClient>(QUrl(QString::fromUtf8(AppConfig::apiBaseUrl)), device, storage);

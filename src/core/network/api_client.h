@@ -4,6 +4,7 @@
 #include "core/network/api_request.h"
 #include "core/network/auth_interceptor.h"
 #include "core/network/transfer_timeouts.h"
+#include "core/scope/app_scope.h"
 
 #include <QCoroTask>
 #include <QJsonValue>
@@ -67,3 +68,7 @@ private:
 
 // The client of the configured service address, trusting what the process trusts.
 std::unique_ptr<ApiClient> createApiClient(TokenStorage &storage, const DeviceData &device);
+
+// The one backend client both repositories use. Has no default: start-up builds it, tests one
+// of their own.
+extern const Provider<ApiClient> apiClientProvider;

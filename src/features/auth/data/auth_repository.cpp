@@ -7,7 +7,6 @@
 #include "core/network/format_error.h"
 #include "core/network/json_fields.h"
 #include "core/storage/secure_store.h"
-#include "core/storage/secure_store_provider.h"
 #include "core/storage/token_storage.h"
 #include "features/profile/data/models/active_session.h"
 
@@ -59,14 +58,6 @@ std::optional<QString> signInCodeRefusal(const ApiException &failure)
 }
 
 } // namespace
-
-const Provider<TokenStorage> tokenStorageProvider("tokenStorageProvider", [](AppScope &scope) {
-    return std::make_unique<TokenStorage>(scope.read(secureStoreProvider));
-});
-
-const Provider<ApiClient> apiClientProvider("apiClientProvider", [](AppScope &scope) {
-    return createApiClient(scope.read(tokenStorageProvider), scope.read(deviceInfoProvider));
-});
 
 const Provider<AuthRepository> authRepositoryProvider("authRepositoryProvider", [](AppScope &scope) {
     return std::make_unique<AuthRepository>(scope.read(apiClientProvider), scope.read(tokenStorageProvider),

@@ -74,6 +74,4 @@ private:
     Clock m_clock;
 };
 
-extern const Provider<TokenStorage> tokenStorageProvider;
-extern const Provider<ApiClient> apiClientProvider;
 extern const Provider<AuthRepository> authRepositoryProvider;

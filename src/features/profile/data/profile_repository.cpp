@@ -3,7 +3,6 @@
 #include "core/network/api_client.h"
 #include "core/network/format_error.h"
 #include "core/network/json_fields.h"
-#include "features/auth/data/auth_repository.h"
 
 #include <QUrl>
 

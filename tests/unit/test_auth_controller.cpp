@@ -187,6 +187,26 @@ private slots:
         QCOMPARE(changes.size(), 0);
     }
 
+    // The password alone does not sign in an account with two-factor authentication on: the
+    // caller hears that a code is needed, in the service's words, and nobody is signed in.
+    void signInThatNeedsACodeReportsItAndChangesNothing()
+    {
+        store->entries = withoutSession(signedInEntries());
+        server->on("POST", "/auth/login",
+                   Reply::json(401, QJsonObject{{"detail", "Kód szükséges."},
+                                                {"errors", QJsonObject{{"otp_code", "Írd be a kódot."}}}}));
+        AuthController &auth = restoredController();
+        QSignalSpy changes(&auth, &AuthController::stateChanged);
+
+        const SignInResult result = awaitTask(auth.login("anna@obralin.hu", "titok123"));
+
+        QVERIFY(std::holds_alternative<OneTimeCodeRequired>(result));
+        QCOMPARE(std::get<OneTimeCodeRequired>(result).reason, QStringLiteral("Írd be a kódot."));
+        QCOMPARE(auth.state(), AuthState::unauthenticated());
+        QCOMPARE(changes.size(), 0);
+        QCOMPARE(store->entries, withoutSession(signedInEntries()));
+    }
+
     void registrationLeavesTheStateAlone_data()
     {
         QTest::addColumn<Reply>("reply");

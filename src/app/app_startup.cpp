@@ -1,6 +1,7 @@
 #include "app/app_startup.h"
 
 #include "app/app_routes.h"
+#include "app/backend_entries.h"
 #include "app/language_follower.h"
 #include "app/startup_info.h"
 #include "core/device/device_info_service.h"
@@ -52,6 +53,8 @@ QCoro::Task<> startApp(StartupSettings settings, RunningApp &app)
         systemColorSchemeProvider.overrideWith([](AppScope &) { return createSystemColorScheme(); }),
         routerProvider.overrideWith(createAppRouter),
     };
+    const std::vector<ProviderOverride> backend = backendEntries();
+    overrides.insert(overrides.end(), backend.begin(), backend.end());
     std::move(settings.overrides.begin(), settings.overrides.end(), std::back_inserter(overrides));
     app.scope = std::make_unique<AppScope>(std::move(overrides));
     // The theme is in force before the root window shows, and follows every change after.

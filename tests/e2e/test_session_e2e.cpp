@@ -4,7 +4,7 @@
 #include "core/localization/app_localizations.h"
 #include "core/network/api_client.h"
 #include "core/network/api_request.h"
-#include "core/network/transport_error.h"
+#include "core/network/api_exception.h"
 #include "core/ui/transient_message_host.h"
 #include "features/auth/application/session_revoker.h"
 #include "features/auth/data/auth_repository.h"
@@ -36,9 +36,9 @@ private:
     std::optional<int> refusalOf(const QString &token) const
     {
         ApiClient &client = app->scope().read(apiClientProvider);
-        const std::optional<TransportError> failure =
-            awaitFailure<TransportError>(client.get(QStringLiteral("/auth/autologin"), ApiRequest::withToken(token)));
-        return failure && failure->reply() ? std::optional(failure->reply()->statusCode) : std::nullopt;
+        const std::optional<ApiException> failure =
+            awaitFailure<ApiException>(client.get(QStringLiteral("/auth/autologin"), ApiRequest::withToken(token)));
+        return failure ? failure->statusCode() : std::nullopt;
     }
 
 private slots:

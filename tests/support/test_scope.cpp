@@ -2,6 +2,7 @@
 
 #include "await_task.h"
 #include "app/app_routes.h"
+#include "app/backend_entries.h"
 #include "core/device/device_info_service.h"
 #include "core/device/network_info_service.h"
 #include "core/localization/app_localizations.h"
@@ -34,8 +35,10 @@ std::unique_ptr<AppScope> createTestScope(const QUrl &baseUrl, std::shared_ptr<S
         secureStoreProvider.overrideWithValue(std::move(store)),
         systemColorSchemeProvider.overrideWith([](AppScope &) { return createSystemColorScheme(); }),
         routerProvider.overrideWith(createAppRouter),
-        apiClientAt(baseUrl, TransferTimeouts{}, std::move(tls)),
     };
+    const std::vector<ProviderOverride> backend = backendEntries();
+    overrides.insert(overrides.end(), backend.begin(), backend.end());
+    overrides.push_back(apiClientAt(baseUrl, TransferTimeouts{}, std::move(tls)));
     std::move(moreOverrides.begin(), moreOverrides.end(), std::back_inserter(overrides));
     return std::make_unique<AppScope>(std::move(overrides));
 }

@@ -1,4 +1,5 @@
 #include "core/network/api_client.h"
+#include "core/network/api_exception.h"
 #include "core/network/transport_error.h"
 
 #include "await_failure.h"
@@ -45,6 +46,14 @@ QList<StubHttpServer::Header> deviceHeadersOf(const StubHttpServer::Request &req
             found.append(header);
     }
     return found;
+}
+
+// How the client saw a request fail, as the ApiException it throws keeps it; absent when the
+// request succeeded.
+std::optional<TransportError> transportFailure(QCoro::Task<QJsonValue> request)
+{
+    const std::optional<ApiException> failure = awaitFailure<ApiException>(std::move(request));
+    return failure ? failure->transportError() : std::nullopt;
 }
 
 // What the store keeps after a session and the user's preferences were saved.
@@ -219,7 +228,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, target);
 
-        awaitFailure<TransportError>(clientOf(fixture->server.url(basePath))->get(path));
+        transportFailure(clientOf(fixture->server.url(basePath))->get(path));
 
         QCOMPARE(fixture->server.requests().first().target.toString(QUrl::FullyEncoded), target);
     }
@@ -341,7 +350,7 @@ private slots:
         reply.headers.append(StubHttpServer::Header("X-Request-Id", "r-42"));
         fixture->server.on("GET", "/x", reply);
 
-        const std::optional<TransportError> failure = awaitFailure<TransportError>(clientOf(fixture->server.url())->get("/x"));
+        const std::optional<TransportError> failure = transportFailure(clientOf(fixture->server.url())->get("/x"));
 
         QVERIFY(failure);
         QCOMPARE(failure->kind(), Kind::BadStatus);
@@ -397,7 +406,7 @@ private slots:
         if (peer == "trusted TLS")
             tls = TlsStubHttpServer::trustingConfiguration();
         const auto client = clientOf(baseUrl, timeouts, tls);
-        const std::optional<TransportError> failure = awaitFailure<TransportError>(
+        const std::optional<TransportError> failure = transportFailure(
             method == "GET" ? client->get(path) : client->post(path, JsonBody{{"email", "a@b.hu"}}));
 
         QVERIFY(failure);
@@ -425,7 +434,7 @@ private slots:
                    Reply{Reply::Action::Respond, 302, {{"Location", elsewhere.url("/collect").toEncoded()}}, {}});
 
         const std::optional<TransportError> failure =
-            awaitFailure<TransportError>(clientOf(fixture->server.url())->get("/auth/autologin"));
+            transportFailure(clientOf(fixture->server.url())->get("/auth/autologin"));
 
         QVERIFY(failure);
         QVERIFY(elsewhere.requests().isEmpty());
@@ -468,13 +477,13 @@ private slots:
         const auto request = [&]() -> QCoro::Task<QJsonValue> {
             try {
                 co_return co_await client->get("/auth/sessions", extra);
-            } catch (const TransportError &) {
+            } catch (const ApiException &) {
                 events.append("failed");
                 throw;
             }
         };
 
-        const std::optional<TransportError> failure = awaitFailure<TransportError>(request());
+        const std::optional<TransportError> failure = transportFailure(request());
 
         QVERIFY(failure);
         QCOMPARE(failure->kind(), kind);
@@ -514,7 +523,7 @@ private slots:
             meanwhile.insert("access_token", *storedMeanwhile);
         fixture->store->entries = meanwhile;
 
-        QVERIFY(awaitFailure<TransportError>(std::move(request)));
+        QVERIFY(transportFailure(std::move(request)));
 
         QCOMPARE(fixture->server.requests().first().header("Authorization"), QByteArray("Bearer token-1"));
         QCOMPARE(fixture->store->entries, meanwhile);
@@ -545,7 +554,7 @@ private slots:
             QTRY_COMPARE(fixture->server.requests().size(), 1);
             owner.reset();
         }
-        const std::optional<TransportError> failure = awaitFailure<TransportError>(std::move(request));
+        const std::optional<TransportError> failure = transportFailure(std::move(request));
 
         QVERIFY(failure);
         QCOMPARE(failure->kind(), Kind::Cancelled);

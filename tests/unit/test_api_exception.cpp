@@ -1,5 +1,6 @@
 #include "core/network/api_exception.h"
 #include "core/network/api_messages.h"
+#include "core/network/format_error.h"
 #include "test_scope.h"
 
 #include <QJsonArray>
@@ -10,6 +11,7 @@ using Kind = TransportError::Kind;
 using FieldErrors = QMap<QString, QString>;
 
 Q_DECLARE_METATYPE(TransportError::Kind)
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 class TestApiException : public QObject
 {
@@ -105,6 +107,10 @@ private slots:
         QCOMPARE(exception.message(), message);
         QCOMPARE(exception.statusCode(), statusCode);
         QCOMPARE(exception.errors(), errors);
+        // The client's own view of the failure stays with it.
+        QVERIFY(exception.transportError());
+        QCOMPARE(exception.transportError()->kind(), kind);
+        QCOMPARE(exception.transportError()->reply().has_value(), reply.has_value());
     }
 
     // A form shows the message for a member under the field it sends that member from.
@@ -213,14 +219,47 @@ private slots:
         useCatalogue(QStringLiteral("hu"));
     }
 
-    // Screens show an ApiException's own words, and their own text for anything else.
-    void userMessageFallsBackForOtherFailures()
+    // The one rule for what a failure tells the user: an ApiException's own words as they stand,
+    // else the view's own text, or nothing for a view that passes such failures on.
+    void userMessageWordsAFailure_data()
     {
-        const auto refused = std::make_exception_ptr(ApiException::fromTransportError(
-            TransportError(Kind::BadStatus, "failed", ApiReply{409, {}, QJsonObject{{"detail", "Foglalt"}}})));
-        QCOMPARE(userMessage(refused, QStringLiteral("fallback")), QStringLiteral("Foglalt"));
-        const auto malformed = std::make_exception_ptr(std::runtime_error("not an object"));
-        QCOMPARE(userMessage(malformed, QStringLiteral("fallback")), QStringLiteral("fallback"));
+        QTest::addColumn<std::exception_ptr>("failure");
+        QTest::addColumn<std::optional<QString>>("fallback");
+        QTest::addColumn<std::optional<QString>>("message");
+
+        const auto refusal = [](const QJsonObject &body) {
+            return std::make_exception_ptr(
+                ApiException::fromTransportError(TransportError(Kind::BadStatus, "failed", ApiReply{409, {}, body})));
+        };
+        const std::optional<QString> fallback(QStringLiteral("A mentés nem sikerült."));
+        const std::optional<QString> none;
+        const auto refused = refusal(QJsonObject{{"detail", "Foglalt"}});
+        const auto emptyRefusal = refusal(QJsonObject{{"detail", ""}});
+        const auto unreachable =
+            std::make_exception_ptr(ApiException::fromTransportError(TransportError(Kind::ConnectionFailed, "failed")));
+        const auto stated = std::make_exception_ptr(ApiException(QStringLiteral("Kézzel írt ok")));
+        const auto malformed = std::make_exception_ptr(FormatError("not an object"));
+        const auto other = std::make_exception_ptr(std::runtime_error("boom"));
+
+        QTest::newRow("refusal, with a fallback") << refused << fallback << std::optional<QString>("Foglalt");
+        QTest::newRow("refusal, without a fallback") << refused << none << std::optional<QString>("Foglalt");
+        QTest::newRow("empty refusal stays empty") << emptyRefusal << fallback << std::optional<QString>("");
+        QTest::newRow("transport failure") << unreachable << none
+                                           << std::optional<QString>("Nem sikerült elérni a szervert.");
+        QTest::newRow("exception made on this side") << stated << fallback << std::optional<QString>("Kézzel írt ok");
+        QTest::newRow("malformed reply, with a fallback") << malformed << fallback << fallback;
+        QTest::newRow("malformed reply, without a fallback") << malformed << none << none;
+        QTest::newRow("any other error, with a fallback") << other << fallback << fallback;
+        QTest::newRow("any other error, without a fallback") << other << none << none;
+    }
+
+    void userMessageWordsAFailure()
+    {
+        QFETCH(std::exception_ptr, failure);
+        QFETCH(std::optional<QString>, fallback);
+        QFETCH(std::optional<QString>, message);
+
+        QCOMPARE(fallback ? std::optional(userMessage(failure, *fallback)) : userMessage(failure), message);
     }
 };
 

@@ -3,13 +3,13 @@
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
 #include "core/network/api_request.h"
-#include "core/network/transport_error.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/secure_store_provider.h"
 #include "core/storage/token_storage.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/session_revoker.h"
 #include "features/auth/data/auth_repository.h"
+#include "app/backend_entries.h"
 
 #include "await_failure.h"
 #include "await_task.h"
@@ -79,12 +79,13 @@ private slots:
     void useService(const QUrl &baseUrl, TransferTimeouts timeouts = requestTimeouts, std::vector<ProviderOverride> more = {})
     {
         scope.reset();
-        std::vector<ProviderOverride> overrides{
+        std::vector<ProviderOverride> overrides = backendEntries();
+        overrides.insert(overrides.end(), {
             deviceInfoProvider.overrideWithValue(DeviceData()),
             ipAddressProvider.overrideWithValue(QStringLiteral("0.0.0.0")),
             secureStoreProvider.overrideWithValue(std::shared_ptr<SecureStore>(store)),
             apiClientAt(baseUrl, timeouts),
-        };
+        });
         std::move(more.begin(), more.end(), std::back_inserter(overrides));
         scope = std::make_unique<AppScope>(std::move(overrides));
     }
@@ -184,6 +185,26 @@ private slots:
         QCOMPARE(failure->message(), QStringLiteral("Hibás adatok."));
         QCOMPARE(auth.state(), AuthState::unauthenticated());
         QCOMPARE(changes.size(), 0);
+    }
+
+    // The password alone does not sign in an account with two-factor authentication on: the
+    // caller hears that a code is needed, in the service's words, and nobody is signed in.
+    void signInThatNeedsACodeReportsItAndChangesNothing()
+    {
+        store->entries = withoutSession(signedInEntries());
+        server->on("POST", "/auth/login",
+                   Reply::json(401, QJsonObject{{"detail", "Kód szükséges."},
+                                                {"errors", QJsonObject{{"otp_code", "Írd be a kódot."}}}}));
+        AuthController &auth = restoredController();
+        QSignalSpy changes(&auth, &AuthController::stateChanged);
+
+        const SignInResult result = awaitTask(auth.login("anna@obralin.hu", "titok123"));
+
+        QVERIFY(std::holds_alternative<OneTimeCodeRequired>(result));
+        QCOMPARE(std::get<OneTimeCodeRequired>(result).reason, QStringLiteral("Írd be a kódot."));
+        QCOMPARE(auth.state(), AuthState::unauthenticated());
+        QCOMPARE(changes.size(), 0);
+        QCOMPARE(store->entries, withoutSession(signedInEntries()));
     }
 
     void registrationLeavesTheStateAlone_data()
@@ -388,7 +409,7 @@ private slots:
         connect(&auth, &AuthController::stateChanged, this, [&] { events.append("stateChanged"); });
         connect(&auth, &AuthController::signedOutByService, this, [&] { events.append("signedOutByService"); });
 
-        QVERIFY(awaitFailure<TransportError>(scope->read(apiClientProvider).get("/users/me", extra)));
+        QVERIFY(awaitFailure<ApiException>(scope->read(apiClientProvider).get("/users/me", extra)));
 
         QCOMPARE(auth.state(), signsOut ? AuthState::unauthenticated() : signedIn);
         QCOMPARE(events, (signsOut ? QStringList{"stateChanged", "signedOutByService"} : QStringList()));
@@ -425,8 +446,8 @@ private slots:
 
         QCoro::Task<QJsonValue> first = client.get("/users/me");
         QCoro::Task<QJsonValue> second = client.get("/users/me");
-        QVERIFY(awaitFailure<TransportError>(std::move(first)));
-        QVERIFY(awaitFailure<TransportError>(std::move(second)));
+        QVERIFY(awaitFailure<ApiException>(std::move(first)));
+        QVERIFY(awaitFailure<ApiException>(std::move(second)));
 
         QCOMPARE(server->requestCount("GET", "/users/me"), 2);
         QCOMPARE(auth.state(), AuthState::unauthenticated());

@@ -227,7 +227,7 @@ private slots:
     {
         fixture->store->entries = withoutSession(signedInEntries());
 
-        const User user = awaitTask(repository->login("anna@obralin.hu", "titok123"));
+        const User user = std::get<User>(awaitTask(repository->login("anna@obralin.hu", "titok123")));
 
         QCOMPARE(user, User::fromJson(anna));
         QCOMPARE(requestLines(), (QList<QByteArray>{"POST /auth/login", "GET /auth/autologin"}));
@@ -280,7 +280,7 @@ private slots:
         QFETCH(Reply, userReply);
         fixture->server.on("GET", "/auth/autologin", userReply);
 
-        const User user = awaitTask(repository->login("anna@obralin.hu", "titok123"));
+        const User user = std::get<User>(awaitTask(repository->login("anna@obralin.hu", "titok123")));
 
         const User provisional({
             .id = "anna@obralin.hu",
@@ -343,7 +343,7 @@ private slots:
     }
 
     // Only a refused sign-in that names the code asks for one: a wrong current code elsewhere is a 400.
-    void recognisesTheRequestForASignInCode_data()
+    void signInReportsTheRequestForACode_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QJsonObject>("body");
@@ -358,18 +358,27 @@ private slots:
         QTest::newRow("not a sign-in refusal") << 400 << asked << std::optional<QString>();
     }
 
-    void recognisesTheRequestForASignInCode()
+    void signInReportsTheRequestForACode()
     {
         QFETCH(int, status);
         QFETCH(QJsonObject, body);
         QFETCH(std::optional<QString>, refusal);
         fixture->server.on("POST", "/auth/login", Reply::json(status, body));
 
-        const std::optional<ApiException> failure =
-            awaitFailure<ApiException>(repository->login("anna@obralin.hu", "titok123"));
+        std::optional<QString> reported;
+        std::optional<ApiException> failure;
+        try {
+            const SignInResult result = awaitTask(repository->login("anna@obralin.hu", "titok123", "123456"));
+            QVERIFY(std::holds_alternative<OneTimeCodeRequired>(result));
+            reported = std::get<OneTimeCodeRequired>(result).reason;
+        } catch (const ApiException &exception) {
+            failure = exception;
+        }
 
-        QVERIFY(failure);
-        QCOMPARE(signInCodeRefusal(*failure), refusal);
+        QCOMPARE(reported, refusal);
+        QCOMPARE(failure.has_value(), !refusal.has_value());
+        QCOMPARE(fixture->store->entries, signedInEntries());
+        QCOMPARE(requestLines(), (QList<QByteArray>{"POST /auth/login"}));
     }
 
     void authorisedCallsOnlyA401EndsTheSession_data()

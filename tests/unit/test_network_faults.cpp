@@ -151,12 +151,13 @@ private slots:
         elsewhere.on("POST", signIn, Reply::json(200, QJsonObject{}));
         const auto client = fixture.clientOf(baseUrl, {}, timeouts, TlsStubHttpServer::trustingConfiguration("fault_ca.crt"));
 
-        const std::optional<TransportError> failure = awaitFailure<TransportError>(
+        const std::optional<ApiException> failure = awaitFailure<ApiException>(
             client->post(signIn, JsonBody{{"email", "anna@obralin.hu"}, {"password", password}}));
 
         QVERIFY(failure);
-        QCOMPARE(failure->kind(), kind);
-        QCOMPARE(ApiException::fromTransportError(*failure).message(), message);
+        QVERIFY(failure->transportError());
+        QCOMPARE(failure->transportError()->kind(), kind);
+        QCOMPARE(failure->message(), message);
         // Given time for a silent re-send to arrive.
         QTest::qWait(200);
         QCOMPARE(service->requestCount("POST", signIn), received);

@@ -2,6 +2,7 @@
 
 #include "app_config.h"
 #include "core/localization/app_localizations.h"
+#include "core/network/api_exception.h"
 #include "core/network/json_reply_body.h"
 #include "core/network/reply_watchdog.h"
 #include "core/network/transport_error.h"
@@ -165,7 +166,7 @@ QCoro::Task<QJsonValue> ApiClient::send(ApiRequest request)
     const bool sessionGone = co_await m_authInterceptor.onFailure(std::move(request), outgoing, *failure);
     if (sessionGone)
         emit sessionRefused();
-    throw *std::move(failure);
+    throw ApiException::fromTransportError(*failure);
 }
 
 QNetworkRequest ApiClient::networkRequest(const ApiRequest &request) const
@@ -190,6 +191,10 @@ QNetworkRequest ApiClient::networkRequest(const ApiRequest &request) const
         outgoing.setSslConfiguration(*m_tlsConfiguration);
     return outgoing;
 }
+
+const Provider<ApiClient> apiClientProvider("apiClientProvider", [](AppScope &) -> std::unique_ptr<ApiClient> {
+    throw NotImplementedError("apiClientProvider is given by start-up.");
+});
 
 std::unique_ptr<ApiClient> createApiClient(TokenStorage &storage, const DeviceData &device)
 {

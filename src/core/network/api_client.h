@@ -4,6 +4,7 @@
 #include "core/network/api_request.h"
 #include "core/network/auth_interceptor.h"
 #include "core/network/transfer_timeouts.h"
+#include "core/scope/app_scope.h"
 
 #include <QCoroTask>
 #include <QJsonValue>
@@ -22,7 +23,8 @@ class TokenStorage;
 // The one configured client of the account service. Every request goes to the base URL with
 // the five device headers, the language of the catalogue in force as Accept-Language, a JSON
 // body when it has one, and the user's token unless it is anonymous. A 2xx reply gives its decoded body: a JSON object or list when the reply says it
-// is JSON, otherwise the text. Anything else fails with TransportError.
+// is JSON, otherwise the text. Anything else fails with the ApiException the user is shown,
+// which keeps the TransportError it was made from.
 //
 // Paths are given percent-encoded, so a caller encodes whatever must stay within one segment.
 //
@@ -66,3 +68,7 @@ private:
 
 // The client of the configured service address, trusting what the process trusts.
 std::unique_ptr<ApiClient> createApiClient(TokenStorage &storage, const DeviceData &device);
+
+// The one backend client both repositories use. Has no default: start-up builds it, tests one
+// of their own.
+extern const Provider<ApiClient> apiClientProvider;

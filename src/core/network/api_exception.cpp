@@ -83,23 +83,27 @@ ApiException::ApiException(QString message, std::optional<int> statusCode, std::
 
 ApiException ApiException::fromTransportError(const TransportError &error)
 {
-    using Kind = TransportError::Kind;
-    switch (error.kind()) {
-    case Kind::ConnectionTimeout:
-    case Kind::SendTimeout:
-    case Kind::ReceiveTimeout:
-        return ApiException(ApiMessages::timeout());
-    case Kind::BadCertificate:
-        return ApiException(ApiMessages::badCertificate());
-    case Kind::Cancelled:
-        return ApiException(ApiMessages::cancelled());
-    case Kind::ConnectionFailed:
-        return ApiException(ApiMessages::connectionFailed());
-    case Kind::BadStatus:
-    case Kind::Other:
-        break;
-    }
-    return fromReply(error.reply());
+    ApiException exception = [&error] {
+        using Kind = TransportError::Kind;
+        switch (error.kind()) {
+        case Kind::ConnectionTimeout:
+        case Kind::SendTimeout:
+        case Kind::ReceiveTimeout:
+            return ApiException(ApiMessages::timeout());
+        case Kind::BadCertificate:
+            return ApiException(ApiMessages::badCertificate());
+        case Kind::Cancelled:
+            return ApiException(ApiMessages::cancelled());
+        case Kind::ConnectionFailed:
+            return ApiException(ApiMessages::connectionFailed());
+        case Kind::BadStatus:
+        case Kind::Other:
+            break;
+        }
+        return fromReply(error.reply());
+    }();
+    exception.m_transportError = error;
+    return exception;
 }
 
 ApiException ApiException::fromReply(const std::optional<ApiReply> &reply)
@@ -124,13 +128,18 @@ std::optional<QString> ApiException::fieldMessage(const QString &field) const
     return m_errors->value(field);
 }
 
-QString userMessage(const std::exception_ptr &failure, const QString &fallback)
+std::optional<QString> userMessage(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const ApiException &exception) {
         return exception.message();
     } catch (...) {
-        return fallback;
+        return std::nullopt;
     }
+}
+
+QString userMessage(const std::exception_ptr &failure, const QString &fallback)
+{
+    return userMessage(failure).value_or(fallback);
 }

@@ -10,7 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
-// The one error the repositories throw for a failed exchange with the account service. Screens
+// The one error ApiClient throws for a failed exchange with the account service. Screens
 // show `message` as it stands: a text of the catalogue in force for transport problems, else the
 // service's own text.
 class ApiException : public std::runtime_error
@@ -29,6 +29,8 @@ public:
     const std::optional<QMap<QString, QString>> &errors() const { return m_errors; }
     // The service's message for one member of the request; none when it named no problem with it.
     std::optional<QString> fieldMessage(const QString &field) const;
+    // How the HTTP client saw the exchange fail, for one made from its failure.
+    const std::optional<TransportError> &transportError() const { return m_transportError; }
 
 private:
     static ApiException fromReply(const std::optional<ApiReply> &reply);
@@ -36,8 +38,12 @@ private:
     QString m_message;
     std::optional<int> m_statusCode;
     std::optional<QMap<QString, QString>> m_errors;
+    std::optional<TransportError> m_transportError;
 };
 
-// What the user is told of a failure: an ApiException's own message, else the fallback.
+// What the user is told of a failure: an ApiException's message as it stands, even empty, as
+// it is worded for the user already. Any other failure has no words for the user; none.
+std::optional<QString> userMessage(const std::exception_ptr &failure);
+// The same, with the view's own text for a failure without words for the user.
 QString userMessage(const std::exception_ptr &failure, const QString &fallback);
 

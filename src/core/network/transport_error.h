@@ -7,8 +7,8 @@
 #include <optional>
 #include <stdexcept>
 
-// A request to the account service that did not end in a 2xx reply. ApiException turns it
-// into what the user is shown.
+// How a request to the account service failed to end in a 2xx reply. ApiClient throws the
+// ApiException made from it, which keeps it.
 class TransportError : public std::runtime_error
 {
 public:

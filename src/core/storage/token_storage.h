@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/scope/app_scope.h"
 #include "core/storage/secure_store.h"
 
 #include <QCoroTask>
@@ -46,3 +47,7 @@ private:
 
     std::shared_ptr<SecureStore> m_store;
 };
+
+// The signed-in session's store. Has no default: start-up builds it over the platform's secure
+// store, tests over a store of their own.
+extern const Provider<TokenStorage> tokenStorageProvider;

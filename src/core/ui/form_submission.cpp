@@ -5,6 +5,7 @@
 #include "core/ui/transient_message_host.h"
 
 #include <QApplication>
+#include <QMap>
 
 #include <exception>
 #include <optional>
@@ -34,27 +35,40 @@ void showFailure(const FailureDisplay &failures, QWidget *focus, const QString &
     failures.show(message);
 }
 
+// The service's messages for members of the request; none for a failure it did not word.
+QMap<QString, QString> fieldMessagesOf(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &refusal) {
+        return refusal.errors().value_or(QMap<QString, QString>());
+    } catch (...) {
+        return {};
+    }
+}
+
 // Each named field shows its message before the first of them takes the focus, as a screen
-// reader reads the message with the field; the form's general place keeps what the refusal
-// says beyond those messages, if anything.
-void showRefusal(const FailureDisplay &failures, const ApiException &refusal, const RequestFields &fields)
+// reader reads the message with the field; the form's general place keeps what the message
+// says beyond those, if anything.
+void showRefusal(const FailureDisplay &failures, const QString &message, const QMap<QString, QString> &fieldMessages,
+                 const RequestFields &fields)
 {
     QWidget *firstNamed = nullptr;
     QStringList linesShown;
     for (const RequestField &field : fields) {
-        const std::optional<QString> message = refusal.fieldMessage(field.member);
-        if (!message || !field.field)
+        if (!fieldMessages.contains(field.member) || !field.field)
             continue;
-        field.showMessage(*message);
-        linesShown += message->split(QLatin1Char('\n'));
+        const QString fieldMessage = fieldMessages.value(field.member);
+        field.showMessage(fieldMessage);
+        linesShown += fieldMessage.split(QLatin1Char('\n'));
         if (!firstNamed)
             firstNamed = field.field;
     }
     if (!firstNamed) {
-        showFailure(failures, failures.fieldToFix, refusal.message());
+        showFailure(failures, failures.fieldToFix, message);
         return;
     }
-    QStringList rest = refusal.message().split(QLatin1Char('\n'));
+    QStringList rest = message.split(QLatin1Char('\n'));
     rest.removeIf([&linesShown](const QString &line) { return line.trimmed().isEmpty() || linesShown.contains(line); });
     firstNamed->setFocus();
     if (!rest.isEmpty())
@@ -70,20 +84,23 @@ QCoro::Task<bool> submit(QWidget *form, BusySwitch setBusy, SubmitOperation oper
     failures.clear();
 
     const QPointer<QWidget> shownForm(form);
-    bool succeeded = false;
-    std::exception_ptr unexpected;
+    std::exception_ptr failure;
     try {
-        co_await operation();
-        succeeded = true;
-    } catch (const ApiException &failure) {
-        if (shownForm)
-            showRefusal(failures, failure, fields);
+        QCoro::Task<> running = operation();
+        co_await running;
     } catch (...) {
-        if (!failures.fallback)
-            unexpected = std::current_exception();
-        else if (shownForm)
-            showFailure(failures, failures.fieldToFix, *failures.fallback);
+        failure = std::current_exception();
     }
+    std::exception_ptr unexpected;
+    if (failure) {
+        const std::optional<QString> message =
+            failures.fallback ? userMessage(failure, *failures.fallback) : userMessage(failure);
+        if (!message)
+            unexpected = failure;
+        else if (shownForm)
+            showRefusal(failures, *message, fieldMessagesOf(failure), fields);
+    }
+    const bool succeeded = !failure;
 
     setBusy(false);
     if (unexpected)

@@ -21,12 +21,14 @@ AuthController::AuthController(AppScope &scope, QObject *parent)
     QTimer::singleShot(0, this, [this] { loadSession(); });
 }
 
-QCoro::Task<> AuthController::login(QString email, QString password, std::optional<QString> oneTimeCode)
+QCoro::Task<SignInResult> AuthController::login(QString email, QString password, std::optional<QString> oneTimeCode)
 {
     QPointer<AuthController> self(this);
-    User user = co_await repository().login(std::move(email), std::move(password), std::move(oneTimeCode));
-    if (self)
-        setState(AuthState::authenticated(std::move(user)));
+    QCoro::Task<SignInResult> signIn = repository().login(std::move(email), std::move(password), std::move(oneTimeCode));
+    SignInResult result = co_await signIn;
+    if (const User *user = std::get_if<User>(&result); user && self)
+        setState(AuthState::authenticated(*user));
+    co_return result;
 }
 
 QCoro::Task<> AuthController::registerAccount(QString email, QString fullName, QString password)

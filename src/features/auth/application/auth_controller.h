@@ -2,6 +2,7 @@
 
 #include "core/scope/app_scope.h"
 #include "features/auth/application/auth_state.h"
+#include "features/auth/data/sign_in_result.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -29,8 +30,9 @@ public:
 
     const AuthState &state() const { return m_state; }
 
-    // Throws what the repository throws; the state then stays as it was.
-    QCoro::Task<> login(QString email, QString password, std::optional<QString> oneTimeCode = std::nullopt);
+    // Signs in with the user the repository gives; a request for a one-time code, or what the
+    // repository throws, leaves the state as it was.
+    QCoro::Task<SignInResult> login(QString email, QString password, std::optional<QString> oneTimeCode = std::nullopt);
     // Leaves the state alone either way: a new account signs in separately.
     QCoro::Task<> registerAccount(QString email, QString fullName, QString password);
     // Ends once the store is cleared, and then ends the session on the service in the

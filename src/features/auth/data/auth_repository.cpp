@@ -5,10 +5,8 @@
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
 #include "core/network/format_error.h"
-#include "core/network/guarded_exchange.h"
 #include "core/network/json_fields.h"
 #include "core/storage/secure_store.h"
-#include "core/storage/secure_store_provider.h"
 #include "core/storage/token_storage.h"
 #include "features/profile/data/models/active_session.h"
 
@@ -50,8 +48,8 @@ const QString oneTimeCodeField = QStringLiteral("otp_code");
 // The signed-in user's record; also the cheapest call that needs a valid token.
 const QString currentUserPath = QStringLiteral("/auth/autologin");
 
-} // namespace
-
+// The service's word on the one-time code of a sign-in it refused because the account needs a
+// right code; none for any other failure.
 std::optional<QString> signInCodeRefusal(const ApiException &failure)
 {
     if (failure.statusCode() != 401 || !failure.errors() || !failure.errors()->contains(oneTimeCodeField))
@@ -59,13 +57,7 @@ std::optional<QString> signInCodeRefusal(const ApiException &failure)
     return failure.errors()->value(oneTimeCodeField);
 }
 
-const Provider<TokenStorage> tokenStorageProvider("tokenStorageProvider", [](AppScope &scope) {
-    return std::make_unique<TokenStorage>(scope.read(secureStoreProvider));
-});
-
-const Provider<ApiClient> apiClientProvider("apiClientProvider", [](AppScope &scope) {
-    return createApiClient(scope.read(tokenStorageProvider), scope.read(deviceInfoProvider));
-});
+} // namespace
 
 const Provider<AuthRepository> authRepositoryProvider("authRepositoryProvider", [](AppScope &scope) {
     return std::make_unique<AuthRepository>(scope.read(apiClientProvider), scope.read(tokenStorageProvider),
@@ -82,7 +74,7 @@ AuthRepository::AuthRepository(ApiClient &client, TokenStorage &storage, DeviceD
 {
 }
 
-QCoro::Task<User> AuthRepository::login(QString email, QString password, std::optional<QString> oneTimeCode)
+QCoro::Task<SignInResult> AuthRepository::login(QString email, QString password, std::optional<QString> oneTimeCode)
 {
     JsonBody body{
         {QStringLiteral("email"), email},
@@ -92,8 +84,20 @@ QCoro::Task<User> AuthRepository::login(QString email, QString password, std::op
         body.append({oneTimeCodeField, *oneTimeCode});
     body.append({QStringLiteral("device_data"), devicePayloadOf(m_device)});
     body.append({QStringLiteral("ip_address"), m_ipAddress});
-    const QJsonValue reply =
-        co_await guardedExchange(m_client.post(QStringLiteral("/auth/login"), body, ApiRequest::anonymous()));
+    // Each exchange is started in a statement of its own before it is awaited: GCC 12 destroys
+    // the temporaries of a call made inside a co_await expression twice.
+    QCoro::Task<QJsonValue> exchange = m_client.post(QStringLiteral("/auth/login"), body, ApiRequest::anonymous());
+    QJsonValue reply;
+    std::optional<QString> codeRefusal;
+    try {
+        reply = co_await exchange;
+    } catch (const ApiException &failure) {
+        codeRefusal = signInCodeRefusal(failure);
+        if (!codeRefusal)
+            throw;
+    }
+    if (codeRefusal)
+        co_return OneTimeCodeRequired{*codeRefusal};
     const std::optional<QString> token = JsonFields::text(reply.toObject(), {u"access_token", u"accessToken"});
     if (!token)
         throw FormatError("the sign-in reply holds no access token");
@@ -107,7 +111,7 @@ QCoro::Task<User> AuthRepository::login(QString email, QString password, std::op
         user = undescribedUser(email, QString(), email);
     }
     co_await m_storage.saveUser(user->toJson());
-    co_return *user;
+    co_return *std::move(user);
 }
 
 QCoro::Task<User> AuthRepository::registerAccount(QString email, QString fullName, QString password)
@@ -119,8 +123,8 @@ QCoro::Task<User> AuthRepository::registerAccount(QString email, QString fullNam
         {QStringLiteral("device_data"), devicePayloadOf(m_device)},
         {QStringLiteral("ip_address"), m_ipAddress},
     };
-    const QJsonValue reply =
-        co_await guardedExchange(m_client.post(QStringLiteral("/auth/register"), body, ApiRequest::anonymous()));
+    QCoro::Task<QJsonValue> exchange = m_client.post(QStringLiteral("/auth/register"), body, ApiRequest::anonymous());
+    const QJsonValue reply = co_await exchange;
     const QJsonObject account = reply.toObject();
     co_return undescribedUser(email, JsonFields::text(account, {u"full_name"}).value_or(fullName),
                               JsonFields::text(account, {u"email"}).value_or(email));
@@ -129,12 +133,14 @@ QCoro::Task<User> AuthRepository::registerAccount(QString email, QString fullNam
 QCoro::Task<> AuthRepository::forgotPassword(QString email)
 {
     const JsonBody body{{QStringLiteral("email"), email}};
-    co_await guardedExchange(m_client.post(QStringLiteral("/auth/forgot-password"), body, ApiRequest::anonymous()));
+    QCoro::Task<QJsonValue> exchange = m_client.post(QStringLiteral("/auth/forgot-password"), body, ApiRequest::anonymous());
+    co_await exchange;
 }
 
 QCoro::Task<User> AuthRepository::me()
 {
-    const QJsonValue reply = co_await guardedExchange(m_client.get(currentUserPath));
+    QCoro::Task<QJsonValue> exchange = m_client.get(currentUserPath);
+    const QJsonValue reply = co_await exchange;
     if (!reply.isObject())
         throw FormatError("the user reply is not an object");
     co_return User::fromJson(reply.toObject());
@@ -187,8 +193,7 @@ QCoro::Task<> AuthRepository::revokeSession(QString token, QPointer<QObject> own
     const QVariantMap withToken = ApiRequest::withToken(token);
     // Each exchange is started before it is awaited: GCC 12 destroys the temporaries of a
     // request built inside a co_await expression twice.
-    QCoro::Task<QJsonValue> listing =
-        guardedExchange(m_client.send({"GET", QStringLiteral("/auth/sessions"), std::nullopt, withToken, owner}));
+    QCoro::Task<QJsonValue> listing = m_client.send({"GET", QStringLiteral("/auth/sessions"), std::nullopt, withToken, owner});
     const QJsonValue listed = co_await listing;
     const QList<ActiveSession> sessions = ActiveSession::listFromJson(listed);
     const auto current = std::find_if(sessions.cbegin(), sessions.cend(), [](const ActiveSession &session) {
@@ -199,13 +204,13 @@ QCoro::Task<> AuthRepository::revokeSession(QString token, QPointer<QObject> own
     // One path segment whatever the id holds.
     const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(current->id()));
     QCoro::Task<QJsonValue> revocation =
-        guardedExchange(m_client.send({"DELETE", QStringLiteral("/auth/sessions/") + segment, std::nullopt, withToken, owner}));
+        m_client.send({"DELETE", QStringLiteral("/auth/sessions/") + segment, std::nullopt, withToken, owner});
     co_await revocation;
 }
 
 QCoro::Task<> AuthRepository::checkSession(QPointer<QObject> owner)
 {
-    QCoro::Task<QJsonValue> check = guardedExchange(m_client.send({"GET", currentUserPath, std::nullopt, {}, std::move(owner)}));
+    QCoro::Task<QJsonValue> check = m_client.send({"GET", currentUserPath, std::nullopt, {}, std::move(owner)});
     co_await check;
 }
 

@@ -3,6 +3,7 @@
 #include "core/device/device_data.h"
 #include "core/scope/app_scope.h"
 #include "features/auth/data/models/user.h"
+#include "features/auth/data/sign_in_result.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -14,7 +15,6 @@
 #include <optional>
 
 class ApiClient;
-class ApiException;
 class TokenStorage;
 
 // Sign-in, registration, password reset, the signed-in user and the restore of a stored
@@ -33,8 +33,9 @@ public:
 
     // Stores the token and the user. When the user cannot be fetched after the token was
     // issued, a provisional one is made from the address given. An account with two-factor
-    // authentication also needs a one-time or recovery code; see signInCodeRefusal().
-    QCoro::Task<User> login(QString email, QString password, std::optional<QString> oneTimeCode = std::nullopt);
+    // authentication also needs a one-time or recovery code: without a right one the result
+    // asks for it, and nothing is stored.
+    QCoro::Task<SignInResult> login(QString email, QString password, std::optional<QString> oneTimeCode = std::nullopt);
     // Stores nothing: a new account confirms its address before it signs in.
     QCoro::Task<User> registerAccount(QString email, QString fullName, QString password);
     QCoro::Task<> forgotPassword(QString email);
@@ -73,10 +74,4 @@ private:
     Clock m_clock;
 };
 
-// The service's word on the one-time code of a sign-in it refused because the account needs a
-// right code; none for any other failure.
-std::optional<QString> signInCodeRefusal(const ApiException &failure);
-
-extern const Provider<TokenStorage> tokenStorageProvider;
-extern const Provider<ApiClient> apiClientProvider;
 extern const Provider<AuthRepository> authRepositoryProvider;

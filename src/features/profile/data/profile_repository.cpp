@@ -2,9 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/format_error.h"
-#include "core/network/guarded_exchange.h"
 #include "core/network/json_fields.h"
-#include "features/auth/data/auth_repository.h"
 
 #include <QUrl>
 
@@ -37,10 +35,14 @@ ProfileRepository::ProfileRepository(ApiClient &client)
 {
 }
 
+// Each exchange is started in a statement of its own before it is awaited: GCC 12 destroys the
+// temporaries of a call made inside a co_await expression twice.
+
 QCoro::Task<User> ProfileRepository::updateProfile(QString fullName)
 {
     const JsonBody body{{QStringLiteral("full_name"), fullName}};
-    const QJsonValue reply = co_await guardedExchange(m_client.patch(QStringLiteral("/users/me"), body));
+    QCoro::Task<QJsonValue> exchange = m_client.patch(QStringLiteral("/users/me"), body);
+    const QJsonValue reply = co_await exchange;
     co_return User::fromJson(objectReply(reply, "profile"));
 }
 
@@ -50,7 +52,8 @@ QCoro::Task<> ProfileRepository::changePassword(QString currentPassword, QString
         {QStringLiteral("current_password"), currentPassword},
         {QStringLiteral("new_password"), newPassword},
     };
-    co_await guardedExchange(m_client.post(QStringLiteral("/auth/change-password"), body));
+    QCoro::Task<QJsonValue> exchange = m_client.post(QStringLiteral("/auth/change-password"), body);
+    co_await exchange;
 }
 
 QCoro::Task<> ProfileRepository::changeEmail(QString currentPassword, QString newEmail)
@@ -59,38 +62,44 @@ QCoro::Task<> ProfileRepository::changeEmail(QString currentPassword, QString ne
         {QStringLiteral("new_email"), newEmail},
         {QStringLiteral("current_password"), currentPassword},
     };
-    co_await guardedExchange(m_client.post(QStringLiteral("/auth/change-email"), body));
+    QCoro::Task<QJsonValue> exchange = m_client.post(QStringLiteral("/auth/change-email"), body);
+    co_await exchange;
 }
 
 QCoro::Task<TwoFactorSetup> ProfileRepository::setupTwoFactor()
 {
-    const QJsonValue reply = co_await guardedExchange(m_client.post(QStringLiteral("/auth/2fa/setup")));
+    QCoro::Task<QJsonValue> exchange = m_client.post(QStringLiteral("/auth/2fa/setup"));
+    const QJsonValue reply = co_await exchange;
     co_return TwoFactorSetup::fromJson(objectReply(reply, "two-factor setup"));
 }
 
 QCoro::Task<QStringList> ProfileRepository::enableTwoFactor(QString code)
 {
     const JsonBody body{{QStringLiteral("code"), code}};
-    const QJsonValue reply = co_await guardedExchange(m_client.post(QStringLiteral("/auth/2fa/enable"), body));
+    QCoro::Task<QJsonValue> exchange = m_client.post(QStringLiteral("/auth/2fa/enable"), body);
+    const QJsonValue reply = co_await exchange;
     co_return recoveryCodesOf(reply);
 }
 
 QCoro::Task<> ProfileRepository::disableTwoFactor(QString code)
 {
     const JsonBody body{{QStringLiteral("code"), code}};
-    co_await guardedExchange(m_client.post(QStringLiteral("/auth/2fa/disable"), body));
+    QCoro::Task<QJsonValue> exchange = m_client.post(QStringLiteral("/auth/2fa/disable"), body);
+    co_await exchange;
 }
 
 QCoro::Task<QStringList> ProfileRepository::regenerateRecoveryCodes(QString code)
 {
     const JsonBody body{{QStringLiteral("code"), code}};
-    const QJsonValue reply = co_await guardedExchange(m_client.post(QStringLiteral("/auth/2fa/recovery-codes"), body));
+    QCoro::Task<QJsonValue> exchange = m_client.post(QStringLiteral("/auth/2fa/recovery-codes"), body);
+    const QJsonValue reply = co_await exchange;
     co_return recoveryCodesOf(reply);
 }
 
 QCoro::Task<QList<ActiveSession>> ProfileRepository::sessions()
 {
-    const QJsonValue reply = co_await guardedExchange(m_client.get(QStringLiteral("/auth/sessions")));
+    QCoro::Task<QJsonValue> exchange = m_client.get(QStringLiteral("/auth/sessions"));
+    const QJsonValue reply = co_await exchange;
     co_return ActiveSession::listFromJson(reply);
 }
 
@@ -98,10 +107,12 @@ QCoro::Task<> ProfileRepository::revokeSession(QString id)
 {
     // One path segment whatever the id holds: everything but the unreserved characters is encoded.
     const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(id));
-    co_await guardedExchange(m_client.deleteResource(QStringLiteral("/auth/sessions/") + segment));
+    QCoro::Task<QJsonValue> exchange = m_client.deleteResource(QStringLiteral("/auth/sessions/") + segment);
+    co_await exchange;
 }
 
 QCoro::Task<> ProfileRepository::revokeOtherSessions()
 {
-    co_await guardedExchange(m_client.post(QStringLiteral("/auth/sessions/revoke-others")));
+    QCoro::Task<QJsonValue> exchange = m_client.post(QStringLiteral("/auth/sessions/revoke-others"));
+    co_await exchange;
 }

@@ -1,7 +1,6 @@
 #include "features/auth/presentation/screens/login_screen.h"
 
 #include "core/localization/app_localizations.h"
-#include "core/network/api_exception.h"
 #include "core/router/app_router.h"
 #include "core/ui/form_button.h"
 #include "core/ui/form_submission.h"
@@ -10,7 +9,6 @@
 #include "core/utils/validators.h"
 #include "core/ui/code_field.h"
 #include "features/auth/application/auth_controller.h"
-#include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
 #include "features/auth/presentation/widgets/loading_button.h"
 #include "features/auth/presentation/widgets/sign_in_code_step.h"
@@ -89,32 +87,27 @@ QCoro::Task<> LoginScreen::submit()
     // GCC 12 destroys a closure built inside a co_await expression twice; build the task first.
     QCoro::Task<bool> submission =
         submitWhileBusy(this, m_login->busySwitch(), [&auth, email, password, &codeAsked]() -> QCoro::Task<> {
-            try {
-                co_await auth.login(email, password);
-            } catch (const ApiException &failure) {
-                if (!signInCodeRefusal(failure))
-                    throw;
-                codeAsked = true;
-            }
+            QCoro::Task<SignInResult> signIn = auth.login(email, password);
+            const SignInResult result = co_await signIn;
+            codeAsked = std::holds_alternative<OneTimeCodeRequired>(result);
         });
-    if (co_await std::move(submission) && codeAsked)
+    // True only while the screen is still shown.
+    const bool submitted = co_await submission;
+    if (submitted && codeAsked)
         showCodeStep();
 }
 
-QCoro::Task<> LoginScreen::signInWithCode(QString code)
+QCoro::Task<std::optional<QString>> LoginScreen::signInWithCode(QString code)
 {
     AuthController &auth = m_scope.read(authControllerProvider);
     // Read now: the screen may be gone by the time the service answers.
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text();
-    try {
-        co_await auth.login(email, password, std::move(code));
-    } catch (const ApiException &failure) {
-        // The refusal shows under the code field in the service's words on the code.
-        if (const std::optional<QString> refusal = signInCodeRefusal(failure))
-            throw ApiException(*refusal, failure.statusCode(), failure.errors());
-        throw;
-    }
+    QCoro::Task<SignInResult> signIn = auth.login(email, password, std::move(code));
+    const SignInResult result = co_await signIn;
+    if (const auto *codeRefused = std::get_if<OneTimeCodeRequired>(&result))
+        co_return codeRefused->reason;
+    co_return std::nullopt;
 }
 
 void LoginScreen::showCodeStep()

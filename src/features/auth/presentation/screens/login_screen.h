@@ -3,6 +3,9 @@
 #include "features/auth/presentation/widgets/auth_shell.h"
 
 #include <QCoroTask>
+#include <QString>
+
+#include <optional>
 
 class AppScope;
 class AuthTextField;
@@ -31,7 +34,8 @@ protected:
     void retranslate() override;
 
 private:
-    QCoro::Task<> signInWithCode(QString code);
+    // The service's word when it refuses the code; none once signed in.
+    QCoro::Task<std::optional<QString>> signInWithCode(QString code);
     void showCodeStep();
     void showCredentials();
 

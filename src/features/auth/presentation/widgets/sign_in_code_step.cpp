@@ -95,12 +95,22 @@ QCoro::Task<> SignInCodeStep::submit()
     const QPointer<QWidget> window(this->window());
     const bool recovery = m_recovery;
     const QPointer<SignInCodeStep> self(this);
-    QCoro::Task<bool> submission =
-        submitWhileBusy(this, [self](bool busy) { if (self) self->setBusy(busy); }, m_error, activeField(),
-                        texts.t(u"errors.unknown"), [signIn = m_signIn, code] { return signIn(code); });
-    const bool signedIn = co_await std::move(submission);
-    if (signedIn && recovery && window)
+    std::optional<QString> refusal;
+    QCoro::Task<bool> submission = submitWhileBusy(
+        this, [self](bool busy) { if (self) self->setBusy(busy); }, m_error, activeField(), texts.t(u"errors.unknown"),
+        [signIn = m_signIn, code, &refusal]() -> QCoro::Task<> {
+            QCoro::Task<std::optional<QString>> signingIn = signIn(code);
+            refusal = co_await signingIn;
+        });
+    // True only while the step is still shown.
+    const bool answered = co_await submission;
+    if (answered && refusal) {
+        // The focus first, so that a screen reader announces the message after it.
+        activeField()->setFocus();
+        m_error->setMessage(*refusal);
+    } else if (answered && recovery && window) {
         TransientMessageHost::of(window)->enqueue(AppLocalizations::of().t(u"auth.recoveryCodeUsed"));
+    }
 }
 
 void SignInCodeStep::retranslate()

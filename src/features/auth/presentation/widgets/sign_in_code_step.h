@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class CodeField;
 class ErrorBanner;
@@ -15,14 +16,14 @@ class QLabel;
 
 // The second step of signing in to an account with two-factor authentication: the code from
 // the authenticator app, or a recovery code in its place. The address and password stay with
-// the first step; the operation sends them with the code. A refused code shows under the field
-// and the step stays.
+// the first step; the operation sends them with the code and gives the service's word when it
+// refuses the code. A refused code shows under the field and the step stays.
 class SignInCodeStep : public TranslatedWidget
 {
     Q_OBJECT
 
 public:
-    using Operation = std::function<QCoro::Task<>(QString code)>;
+    using Operation = std::function<QCoro::Task<std::optional<QString>>(QString code)>;
 
     explicit SignInCodeStep(Operation signIn, QWidget *parent = nullptr);
 

@@ -318,12 +318,19 @@ QCoro::Task<bool> SessionsSection::confirmRevokingOthers(qsizetype others)
 QCoro::Task<bool> SessionsSection::revokeReporting(std::function<QCoro::Task<>()> revocation)
 {
     const QPointer<SessionsSection> self(this);
+    std::exception_ptr failure;
     try {
-        co_await revocation();
-    } catch (const ApiException &failure) {
-        if (self)
-            TransientMessageHost::of(self)->enqueue(failure.message());
-        co_return false;
+        QCoro::Task<> revoking = revocation();
+        co_await revoking;
+        co_return static_cast<bool>(self);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    co_return static_cast<bool>(self);
+    // A failure without words for the user goes on to whoever shows those.
+    const std::optional<QString> message = userMessage(failure);
+    if (!message)
+        std::rethrow_exception(failure);
+    if (self)
+        TransientMessageHost::of(self)->enqueue(*message);
+    co_return false;
 }

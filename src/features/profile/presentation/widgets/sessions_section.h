@@ -46,7 +46,8 @@ private:
     void showRevoked(const QString &device);
     QCoro::Task<> revokeOthers(qsizetype others);
     QCoro::Task<bool> confirmRevokingOthers(qsizetype others);
-    // Runs a revocation; its ApiException becomes a transient message after those showing.
+    // Runs a revocation; a failure worded for the user becomes a transient message after those
+    // showing, any other is passed on.
     QCoro::Task<bool> revokeReporting(std::function<QCoro::Task<>()> revocation);
 
     SessionsController &m_sessions;

@@ -54,8 +54,6 @@ public:
         auto *form = new TwoFactorCodeForm(QStringLiteral("newRecoveryCodesButton"), texts.t(u"twoFactor.newCodes"),
                                            texts.t(u"twoFactor.newCodesError"), CodeField::oneTimeCodeLength,
                                            [this](QString code) { return regenerate(std::move(code)); });
-        connect(form, &TwoFactorCodeForm::succeeded, this,
-                [this] { showRecoveryCodes(m_scope.read(secretClipboardProvider), m_codes); });
         connect(form, &TwoFactorCodeForm::cancelled, this, [this] { finish(false); });
 
         auto *body = new QWidget;
@@ -69,16 +67,17 @@ public:
     }
 
 private:
+    // Shows the codes that take the place of the old ones.
     QCoro::Task<> regenerate(QString code)
     {
         const QPointer<NewRecoveryCodesContent> self(this);
-        const QStringList codes = co_await m_scope.read(profileControllerProvider).regenerateRecoveryCodes(std::move(code));
+        QCoro::Task<QStringList> regenerating = m_scope.read(profileControllerProvider).regenerateRecoveryCodes(std::move(code));
+        const QStringList recoveryCodes = co_await regenerating;
         if (self)
-            m_codes = codes;
+            showRecoveryCodes(m_scope.read(secretClipboardProvider), recoveryCodes);
     }
 
     AppScope &m_scope;
-    QStringList m_codes;
 };
 
 } // namespace

@@ -100,29 +100,29 @@ QCoro::Task<> TwoFactorSetupContent::load()
     const QString fallback = AppLocalizations::of().t(u"twoFactor.setupStartError");
     QString failure;
     try {
-        const TwoFactorSetup setup = co_await m_scope.read(profileControllerProvider).beginTwoFactorSetup();
+        QCoro::Task<TwoFactorSetup> beginning = m_scope.read(profileControllerProvider).beginTwoFactorSetup();
+        const TwoFactorSetup setup = co_await beginning;
         if (self)
             showForm(setup);
         co_return;
-    } catch (const ApiException &error) {
-        failure = error.message();
     } catch (...) {
-        failure = fallback;
+        failure = userMessage(std::current_exception(), fallback);
     }
     if (!self)
         co_return;
     auto *banner = new ErrorBanner;
     banner->setObjectName(QStringLiteral("twoFactorError"));
-    banner->setMessage(failure.isEmpty() ? AppLocalizations::of().t(u"twoFactor.unknownError") : failure);
+    banner->setMessage(failure);
     showWithCancel(banner);
 }
 
 QCoro::Task<> TwoFactorSetupContent::enable(QString code)
 {
     const QPointer<TwoFactorSetupContent> self(this);
-    const QStringList codes = co_await m_scope.read(profileControllerProvider).enableTwoFactor(code);
+    QCoro::Task<QStringList> enabling = m_scope.read(profileControllerProvider).enableTwoFactor(std::move(code));
+    const QStringList recoveryCodes = co_await enabling;
     if (self)
-        m_codes = codes;
+        showRecoveryCodes(m_scope.read(secretClipboardProvider), recoveryCodes);
 }
 
 void TwoFactorSetupContent::showWithCancel(QWidget *state)
@@ -145,7 +145,6 @@ void TwoFactorSetupContent::showForm(const TwoFactorSetup &setup)
     const AppLocalizations &texts = AppLocalizations::of();
     auto *form = new TwoFactorCodeForm(QStringLiteral("twoFactorEnableButton"), texts.t(u"twoFactor.enable"),
                                        texts.t(u"twoFactor.verifyError"), CodeField::oneTimeCodeLength, [this](QString code) { return enable(std::move(code)); });
-    connect(form, &TwoFactorCodeForm::succeeded, this, [this] { showRecoveryCodes(m_scope.read(secretClipboardProvider), m_codes); });
     connect(form, &TwoFactorCodeForm::cancelled, this, [this] { finish(false); });
 
     auto *body = new QWidget;

@@ -21,11 +21,11 @@ public:
 
 private:
     QCoro::Task<> load();
+    // Shows the recovery codes that turning the feature on gives.
     QCoro::Task<> enable(QString code);
     // A state without a form of its own, with a cancel button under it.
     void showWithCancel(QWidget *state);
     void showForm(const TwoFactorSetup &setup);
 
     AppScope &m_scope;
-    QStringList m_codes;
 };

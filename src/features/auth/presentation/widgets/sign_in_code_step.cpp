@@ -5,8 +5,8 @@
 #include "core/ui/error_banner.h"
 #include "core/ui/form_button.h"
 #include "core/ui/form_submission.h"
+#include "core/ui/loading_button.h"
 #include "core/ui/transient_message_host.h"
-#include "features/auth/presentation/widgets/loading_button.h"
 
 #include <QLabel>
 #include <QPointer>

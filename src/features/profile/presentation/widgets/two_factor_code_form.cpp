@@ -4,7 +4,7 @@
 #include "core/ui/code_field.h"
 #include "core/ui/error_banner.h"
 #include "core/ui/form_submission.h"
-#include "features/auth/presentation/widgets/loading_button.h"
+#include "core/ui/loading_button.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "features/profile/presentation/widgets/header_shimmer.h"
 
 #include "core/ui/easing_curves.h"
-#include "features/profile/presentation/widgets/visible_animations.h"
+#include "core/ui/visible_animations.h"
 
 #include <QLinearGradient>
 #include <QPainter>

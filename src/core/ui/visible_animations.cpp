@@ -1,4 +1,4 @@
-#include "features/profile/presentation/widgets/visible_animations.h"
+#include "core/ui/visible_animations.h"
 
 #include <QAbstractAnimation>
 #include <QEvent>

@@ -336,6 +336,7 @@ private slots:
 
         QTest::newRow("short one-time code") << false << QStringLiteral("12345") << t("twoFactor.codeRequired");
         QTest::newRow("blank recovery code") << true << QStringLiteral("   ") << t("auth.recoveryCodeRequired");
+        QTest::newRow("short recovery code") << true << QStringLiteral("abcd") << t("auth.recoveryCodeRequired");
     }
 
     void codeStepRefusesAnIncompleteCodeUnsent()

@@ -5,6 +5,7 @@
 #include "core/ui/error_banner.h"
 #include "core/ui/form_submission.h"
 #include "core/ui/loading_button.h"
+#include "core/utils/validators.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -40,7 +41,7 @@ TwoFactorCodeForm::TwoFactorCodeForm(const QString &actionName, const QString &a
 QCoro::Task<> TwoFactorCodeForm::submit()
 {
     const QString code = m_field->code();
-    if (code.size() < CodeField::oneTimeCodeLength) {
+    if (!Validators::isCompleteCode(code)) {
         m_field->setFocus();
         m_error->setMessage(AppLocalizations::of().t(u"twoFactor.codeRequired"));
         co_return;

@@ -38,6 +38,16 @@ TwoFactorCodeForm::TwoFactorCodeForm(const QString &actionName, const QString &a
     column->addWidget(m_cancel);
 }
 
+void TwoFactorCodeForm::focusCode()
+{
+    m_field->setFocus();
+}
+
+QAbstractButton *TwoFactorCodeForm::cancelButton() const
+{
+    return m_cancel;
+}
+
 QCoro::Task<> TwoFactorCodeForm::submit()
 {
     const QString code = m_field->code();

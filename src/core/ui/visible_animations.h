@@ -28,7 +28,6 @@ public:
     VisibleAnimations(QWidget *widget, std::initializer_list<QAbstractAnimation *> animations,
                       WhileInactive whileInactive = WhileInactive::Pause);
 
-    bool isSeen() const;
     // After the owner starts or winds an animation itself: paused at once unless the widget is seen.
     void refresh();
 
@@ -39,6 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool isSeen() const;
     void apply(bool seen);
     void watchWindow();
 

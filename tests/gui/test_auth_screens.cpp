@@ -9,13 +9,13 @@
 #include "core/router/app_router.h"
 #include "core/ui/circular_progress.h"
 #include "core/ui/error_banner.h"
+#include "core/ui/loading_button.h"
 #include "core/ui/transient_message_host.h"
 #include "features/auth/presentation/screens/forgot_password_screen.h"
 #include "features/auth/presentation/screens/login_screen.h"
 #include "features/auth/presentation/screens/register_screen.h"
 #include "features/auth/presentation/screens/verify_email_screen.h"
 #include "features/auth/presentation/widgets/address_notice.h"
-#include "features/auth/presentation/widgets/loading_button.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -336,6 +336,7 @@ private slots:
 
         QTest::newRow("short one-time code") << false << QStringLiteral("12345") << t("twoFactor.codeRequired");
         QTest::newRow("blank recovery code") << true << QStringLiteral("   ") << t("auth.recoveryCodeRequired");
+        QTest::newRow("short recovery code") << true << QStringLiteral("abcd") << t("auth.recoveryCodeRequired");
     }
 
     void codeStepRefusesAnIncompleteCodeUnsent()

@@ -8,12 +8,12 @@
 #include "core/router/splash_screen.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/current_theme.h"
+#include "core/ui/loading_button.h"
 #include "core/ui/transient_message_host.h"
 #include "features/auth/presentation/screens/forgot_password_screen.h"
 #include "features/auth/presentation/screens/login_screen.h"
 #include "features/auth/presentation/screens/register_screen.h"
 #include "features/auth/presentation/screens/verify_email_screen.h"
-#include "features/auth/presentation/widgets/loading_button.h"
 
 #include <QDir>
 #include <QJsonObject>

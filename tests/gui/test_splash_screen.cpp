@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QVariantAnimation>
 #include <QtTest>
@@ -61,6 +62,23 @@ private slots:
         window.showNormal();
         QTRY_COMPARE(pulse->state(), QAbstractAnimation::Running);
         QVERIFY(spinner->isSpinning());
+    }
+
+    // Start-up is under way whether or not the application has the focus: the splash stays alive.
+    void clocksRunOnWhileAnotherProgramHasTheFocus()
+    {
+        SplashScreen splash;
+        splash.resize(400, 600);
+        splash.show();
+        REQUIRE_CHILD(QVariantAnimation, pulse, &splash, QStringLiteral("pulse"));
+        REQUIRE_CHILD(CircularProgress, spinner, &splash, QString());
+        QCOMPARE(pulse->state(), QAbstractAnimation::Running);
+
+        // The offscreen platform never deactivates the application itself.
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        QCOMPARE(pulse->state(), QAbstractAnimation::Running);
+        QVERIFY(spinner->isSpinning());
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
     }
 
     void aSplashTakingAnothersPlaceCarriesOnFromIt_data()

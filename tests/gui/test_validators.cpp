@@ -122,6 +122,30 @@ private slots:
         QFETCH(std::optional<QString>, message);
         QCOMPARE(Validators::confirmPassword(value, password, english), message);
     }
+
+    void isCompleteCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("complete");
+
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("six spaces") << "      " << false;
+        QTest::newRow("five digits with a space before them") << " 12345" << false;
+        QTest::newRow("six digits") << "123456" << true;
+        QTest::newRow("six digits, surrounding spaces") << "  123456 " << true;
+        QTest::newRow("six letters: the service judges them") << "abcdef" << true;
+        QTest::newRow("first group of a recovery code") << "abcd" << false;
+        QTest::newRow("recovery code, cut after six") << "abcd-e" << true;
+        QTest::newRow("whole recovery code") << "abcd-efgh-ijkl-mnop" << true;
+    }
+
+    // One rule for every form that takes a two-factor code, whichever kind of code.
+    void isCompleteCode()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, complete);
+        QCOMPARE(Validators::isCompleteCode(code), complete);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestValidators)

@@ -6,11 +6,11 @@
 #include "core/ui/brand_logo.h"
 #include "core/ui/circular_progress.h"
 #include "core/ui/easing_curves.h"
+#include "core/ui/visible_animations.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -53,7 +53,8 @@ SplashScreen::SplashScreen(QWidget *parent, Entrance entrance)
     , m_fade(new QGraphicsOpacityEffect(m_column))
     , m_intro(this)
     , m_pulse(this)
-    , m_entrance(entrance)
+    // The splash shows that start-up is under way, also behind another program's window.
+    , m_clocks(new VisibleAnimations(this, {&m_intro, &m_pulse}, VisibleAnimations::WhileInactive::Run))
 {
     setObjectName(QStringLiteral("splashScreen"));
 
@@ -100,7 +101,7 @@ SplashScreen::SplashScreen(QWidget *parent, Entrance entrance)
 
     applyIntro(0.0);
     applyPulse(0.0);
-    // Without the entrance, its clock stands at its end.
+    // Without the entrance, its clock stands at its end, where it is not started from.
     if (entrance == Entrance::None)
         m_intro.setCurrentTime(m_intro.duration());
 }
@@ -117,89 +118,7 @@ void SplashScreen::continueFrom(const SplashScreen &previous)
     const bool introEnded = previous.m_intro.state() == QAbstractAnimation::Stopped;
     m_intro.setCurrentTime(introEnded ? m_intro.duration() : previous.m_intro.currentTime());
     m_pulse.setCurrentTime(previous.m_pulse.currentTime());
-    updateClocks();
-}
-
-void SplashScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    watchWindow();
-    updateClocks();
-}
-
-void SplashScreen::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    updateClocks();
-}
-
-bool SplashScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    // A minimised or unmapped window sends no hide event, only a change of state or of
-    // exposure; the exposure is already updated when its event is filtered.
-    if (watched == m_window && event->type() == QEvent::Expose) {
-        m_exposureReported = true;
-        m_exposed = m_window->isExposed();
-        updateClocks();
-    } else if (watched == m_topLevel && event->type() == QEvent::WindowStateChange) {
-        updateClocks();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void SplashScreen::watchWindow()
-{
-    QWidget *topLevel = window();
-    if (topLevel != m_topLevel) {
-        if (m_topLevel)
-            m_topLevel->removeEventFilter(this);
-        m_topLevel = topLevel;
-        if (topLevel != this)
-            topLevel->installEventFilter(this);
-    }
-    QWindow *window = topLevel->windowHandle();
-    if (window == m_window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    m_exposureReported = false;
-    if (m_window)
-        m_window->installEventFilter(this);
-}
-
-void SplashScreen::updateClocks()
-{
-    const bool onScreen = isVisible() && !window()->isMinimized() && (!m_exposureReported || m_exposed);
-    // The spinner rests with the column.
-    m_column->setVisible(onScreen);
-    if (!onScreen) {
-        for (QVariantAnimation *clock : {&m_intro, &m_pulse}) {
-            if (clock->state() == QAbstractAnimation::Running)
-                clock->pause();
-        }
-        return;
-    }
-    // The clocks start when the screen is first on screen. The pulse never ends, so a stopped
-    // pulse has not started yet.
-    if (m_pulse.state() == QAbstractAnimation::Stopped) {
-        if (m_entrance == Entrance::Animated)
-            m_intro.start();
-        m_pulse.start();
-        return;
-    }
-    for (QVariantAnimation *clock : {&m_intro, &m_pulse}) {
-        if (clock->state() == QAbstractAnimation::Paused)
-            clock->resume();
-    }
-}
-
-void SplashScreen::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    // Shown as a window of its own, the screen has its own state.
-    if (event->type() == QEvent::WindowStateChange)
-        updateClocks();
+    m_clocks->refresh();
 }
 
 void SplashScreen::resizeEvent(QResizeEvent *event)

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
 
 class BrandLogo;
 class QGraphicsOpacityEffect;
-class QWindow;
+class VisibleAnimations;
 
 // The screen of "/splash", shown while the stored session is being restored: the logo, the
 // brand word and a spinner. The column fades in while rising into place, then the logo
@@ -28,16 +27,9 @@ public:
     void continueFrom(const SplashScreen &previous);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Runs the clocks while the screen is shown on an exposed window, rests them otherwise.
-    void updateClocks();
-    void watchWindow();
     void applyIntro(qreal progress);
     void applyPulse(qreal progress);
     void placeColumn();
@@ -50,13 +42,8 @@ private:
     QVariantAnimation m_intro;
     // Runs from 0 to 1 and back without end: the logo's pulse.
     QVariantAnimation m_pulse;
-    Entrance m_entrance;
+    // Runs the clocks while the screen is on screen, rests them otherwise.
+    VisibleAnimations *m_clocks;
     qreal m_slide = 0.0;
     bool m_unseen = true;
-    // The window whose state and exposure are followed; until it reports an exposure, a shown
-    // screen counts as exposed (the first report comes after the first show).
-    QPointer<QWidget> m_topLevel;
-    QPointer<QWindow> m_window;
-    bool m_exposureReported = false;
-    bool m_exposed = false;
 };

@@ -1,6 +1,7 @@
 #include "core/ui/circular_progress.h"
 
 #include "core/localization/app_localizations.h"
+#include "core/ui/visible_animations.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -77,6 +78,8 @@ CircularProgress::CircularProgress(int diameter, qreal strokeWidth, const QColor
     m_spin.setDuration(cycleMilliseconds);
     m_spin.setLoopCount(-1);
     connect(&m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    auto *spinning = new VisibleAnimations(this, {&m_spin}, VisibleAnimations::WhileInactive::Run);
+    connect(spinning, &VisibleAnimations::seenChanged, this, [this] { reportBusyChange(this); });
 }
 
 void CircularProgress::paintEvent(QPaintEvent *)
@@ -100,22 +103,4 @@ void CircularProgress::paintEvent(QPaintEvent *)
     // Qt counts angles counter-clockwise in sixteenths of a degree; the arc turns clockwise
     // from twelve o'clock.
     painter.drawArc(circle, qRound((90.0 - tail) * 16), qRound(-sweep * 16));
-}
-
-void CircularProgress::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_spin.state() == QAbstractAnimation::Paused)
-        m_spin.resume();
-    else
-        m_spin.start();
-    reportBusyChange(this);
-}
-
-void CircularProgress::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (m_spin.state() == QAbstractAnimation::Running)
-        m_spin.pause();
-    reportBusyChange(this);
 }

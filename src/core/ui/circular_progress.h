@@ -5,7 +5,7 @@
 #include <QWidget>
 
 // An indeterminate circular progress indicator of a fixed diameter: an arc that sweeps round
-// without end. The animation runs only while the indicator is shown. Screen readers meet it as
+// without end. The animation runs only while the indicator can be seen. Screen readers meet it as
 // a busy progress bar named by its accessible name, or "Loading" without one.
 class CircularProgress : public QWidget
 {
@@ -18,8 +18,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     qreal m_strokeWidth;

@@ -49,3 +49,8 @@ std::optional<QString> Validators::confirmPassword(const QString &value, const Q
         return l10n.t(u"validators.passwordMismatch");
     return std::nullopt;
 }
+
+bool Validators::isCompleteCode(const QString &code)
+{
+    return code.trimmed().size() >= minimumCodeLength;
+}

@@ -26,5 +26,11 @@ public:
     static std::optional<QString> confirmPassword(const QString &value, const QString &password,
                                                   const AppLocalizations &l10n = AppLocalizations::of());
 
+    // A two-factor code worth sending, a one-time code or a recovery code alike: at least six
+    // characters once trimmed. What they are is the service's to judge; a shorter one is cut off
+    // or mistyped, and would only spend one of the few attempts the service allows.
+    static bool isCompleteCode(const QString &code);
+
     static constexpr int minimumPasswordLength = 8;
+    static constexpr int minimumCodeLength = 6;
 };

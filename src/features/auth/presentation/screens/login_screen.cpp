@@ -2,15 +2,15 @@
 
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
+#include "core/ui/auth_text_field.h"
 #include "core/ui/form_button.h"
 #include "core/ui/form_submission.h"
+#include "core/ui/loading_button.h"
 #include "core/ui/prompt_line.h"
 #include "core/ui/run_showing_failures.h"
 #include "core/utils/validators.h"
 #include "core/ui/code_field.h"
 #include "features/auth/application/auth_controller.h"
-#include "features/auth/presentation/widgets/auth_text_field.h"
-#include "features/auth/presentation/widgets/loading_button.h"
 #include "features/auth/presentation/widgets/sign_in_code_step.h"
 
 #include <QStackedWidget>

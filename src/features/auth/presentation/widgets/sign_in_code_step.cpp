@@ -5,8 +5,9 @@
 #include "core/ui/error_banner.h"
 #include "core/ui/form_button.h"
 #include "core/ui/form_submission.h"
+#include "core/ui/loading_button.h"
 #include "core/ui/transient_message_host.h"
-#include "features/auth/presentation/widgets/loading_button.h"
+#include "core/utils/validators.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -86,7 +87,7 @@ QCoro::Task<> SignInCodeStep::submit()
         co_return;
     const AppLocalizations &texts = AppLocalizations::of();
     const QString code = activeField()->code();
-    if (m_recovery ? code.isEmpty() : code.size() < CodeField::oneTimeCodeLength) {
+    if (!Validators::isCompleteCode(code)) {
         m_error->setMessage(texts.t(m_recovery ? u"auth.recoveryCodeRequired" : u"twoFactor.codeRequired"));
         co_return;
     }

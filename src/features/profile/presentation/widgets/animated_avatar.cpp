@@ -6,11 +6,11 @@
 #include "core/ui/easing_curves.h"
 #include "core/ui/icons.h"
 #include "core/ui/transient_message_host.h"
+#include "core/ui/visible_animations.h"
 #include "features/auth/data/models/user.h"
 #include "features/profile/application/avatar_controller.h"
 #include "features/profile/application/avatar_image.h"
 #include "features/profile/presentation/widgets/avatar_picture.h"
-#include "features/profile/presentation/widgets/visible_animations.h"
 
 #include <QKeyEvent>
 #include <QPainter>

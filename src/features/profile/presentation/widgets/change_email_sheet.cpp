@@ -2,11 +2,11 @@
 
 #include "core/localization/app_localizations.h"
 #include "core/theme/theme_properties.h"
+#include "core/ui/auth_text_field.h"
 #include "core/ui/error_banner.h"
+#include "core/ui/loading_button.h"
 #include "core/ui/modal_host.h"
 #include "core/utils/validators.h"
-#include "features/auth/presentation/widgets/auth_text_field.h"
-#include "features/auth/presentation/widgets/loading_button.h"
 #include "features/profile/application/profile_controller.h"
 #include "features/profile/presentation/widgets/sheet_frame.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/theme/current_theme.h"
 #include "core/ui/easing_curves.h"
-#include "features/profile/presentation/widgets/visible_animations.h"
+#include "core/ui/visible_animations.h"
 
 #include <QLinearGradient>
 #include <QPainter>

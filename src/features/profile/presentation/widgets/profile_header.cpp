@@ -5,9 +5,9 @@
 #include "core/theme/text_styles.h"
 #include "core/ui/easing_curves.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/visible_animations.h"
 #include "features/profile/presentation/widgets/animated_avatar.h"
 #include "features/profile/presentation/widgets/header_shimmer.h"
-#include "features/profile/presentation/widgets/visible_animations.h"
 
 #include <QGraphicsEffect>
 #include <QHBoxLayout>

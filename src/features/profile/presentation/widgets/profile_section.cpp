@@ -4,6 +4,7 @@
 #include "core/theme/text_styles.h"
 #include "core/theme/theme_properties.h"
 #include "core/ui/icon_view.h"
+#include "features/profile/presentation/widgets/profile_tile_layout.h"
 
 #include <QAccessibleWidget>
 #include <QFrame>
@@ -138,16 +139,9 @@ ProfileActionTile::ProfileActionTile(const QString &name, Icon icon, Look look, 
     m_subtitle->hide();
     m_chevron->hide();
 
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(m_title);
-    texts->addWidget(m_subtitle);
-
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 14, 20, 14);
-    row->setSpacing(14);
-    row->addWidget(m_icon);
-    row->addLayout(texts, 1);
+    auto *row = new ProfileTileLayout(this, m_icon);
+    row->texts()->addWidget(m_title);
+    row->texts()->addWidget(m_subtitle);
     row->addWidget(m_chevron);
 }
 

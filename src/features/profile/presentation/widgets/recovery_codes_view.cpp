@@ -146,16 +146,16 @@ RecoveryCodesView::RecoveryCodesView(SecretClipboard &clipboard, QStringList cod
     setObjectName(QStringLiteral("recoveryCodesView"));
     const AppLocalizations &texts = AppLocalizations::of();
 
-    QPushButton *copyAll = outlinedButton(QStringLiteral("copyRecoveryCodesButton"), texts.t(u"twoFactor.copyAll"));
-    copyAll->setIcon(Icons::icon(Icon::Copy, &AppPalette::primary));
-    copyAll->setIconSize(QSize(iconSize, iconSize));
+    m_copyAll = outlinedButton(QStringLiteral("copyRecoveryCodesButton"), texts.t(u"twoFactor.copyAll"));
+    m_copyAll->setIcon(Icons::icon(Icon::Copy, &AppPalette::primary));
+    m_copyAll->setIconSize(QSize(iconSize, iconSize));
     QPushButton *saveAs = outlinedButton(QStringLiteral("saveRecoveryCodesButton"), texts.t(u"twoFactor.saveAs"));
     QPushButton *print = outlinedButton(QStringLiteral("printRecoveryCodesButton"), texts.t(u"twoFactor.print"));
     auto *done = new FormButton(QStringLiteral("recoveryCodesDoneButton"), FormButton::Look::Filled);
     done->setLabel(texts.t(u"twoFactor.done"));
 
     const QString copied = texts.t(u"twoFactor.codesCopied");
-    connect(copyAll, &QPushButton::clicked, this, [this, &clipboard, copied] {
+    connect(m_copyAll, &QPushButton::clicked, this, [this, &clipboard, copied] {
         clipboard.copy(m_codes.join(QLatin1Char('\n')));
         TransientMessageHost::of(this)->showReplacing(copied);
     });
@@ -175,11 +175,16 @@ RecoveryCodesView::RecoveryCodesView(SecretClipboard &clipboard, QStringList cod
     column->addSpacing(16);
     column->addWidget(codesBox(m_codes));
     column->addSpacing(12);
-    column->addWidget(copyAll);
+    column->addWidget(m_copyAll);
     column->addSpacing(8);
     column->addLayout(keep);
     column->addSpacing(8);
     column->addWidget(done);
+}
+
+void RecoveryCodesView::focusFirstAction()
+{
+    m_copyAll->setFocus();
 }
 
 QCoro::Task<std::optional<QString>> RecoveryCodesView::fileDialogChooser(QWidget *parent, QString suggestedName)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QPushButton;
 class SecretClipboard;
 
 // The recovery codes handed out when two-factor authentication goes on or the codes are renewed,
@@ -27,6 +28,9 @@ public:
     // The platform's save dialog, not blocking the event loop.
     static QCoro::Task<std::optional<QString>> fileDialogChooser(QWidget *parent, QString suggestedName);
 
+    // The view comes up with its first way of keeping the codes under the keyboard.
+    void focusFirstAction();
+
 signals:
     void done();
 
@@ -36,4 +40,5 @@ private:
 
     QStringList m_codes;
     SavePathChooser m_chooseSavePath;
+    QPushButton *m_copyAll;
 };

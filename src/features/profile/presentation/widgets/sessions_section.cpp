@@ -16,6 +16,7 @@
 #include "features/profile/application/sessions_controller.h"
 #include "features/profile/presentation/widgets/last_seen_label.h"
 #include "features/profile/presentation/widgets/profile_section.h"
+#include "features/profile/presentation/widgets/profile_tile_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,10 +68,7 @@ public:
         : QWidget(parent)
     {
         setObjectName(QStringLiteral("sessionTile"));
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(20, 14, 20, 14);
-        row->setSpacing(14);
-        row->addWidget(new IconView(Icons::icon(iconFor(session.platform())), 20, this));
+        auto *row = new ProfileTileLayout(this, new IconView(Icons::icon(iconFor(session.platform())), 20, this));
 
         auto *name = new ElidedLabel(this);
         name->setObjectName(QStringLiteral("sessionDevice"));
@@ -90,11 +88,8 @@ public:
         ThemeProperties::setThemeRole(details, "muted");
         details->setFont(TextStyles::font(TextStyle::BodySmall, 12.5, *details));
 
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addLayout(title);
-        texts->addWidget(details);
-        row->addLayout(texts, 1);
+        row->texts()->addLayout(title);
+        row->texts()->addWidget(details);
 
         if (!session.isCurrent()) {
             m_revoke = new BusyIconButton(Icons::icon(Icon::Close, &AppTheme::errorRed), 20, CurrentTheme::get().errorRed, this);

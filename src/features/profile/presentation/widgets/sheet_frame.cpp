@@ -3,7 +3,7 @@
 #include "core/theme/current_theme.h"
 #include "core/theme/theme_properties.h"
 #include "core/ui/error_banner.h"
-#include "features/auth/presentation/widgets/loading_button.h"
+#include "core/ui/loading_button.h"
 
 #include <QEvent>
 #include <QLabel>

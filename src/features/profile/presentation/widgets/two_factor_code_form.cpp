@@ -4,7 +4,8 @@
 #include "core/ui/code_field.h"
 #include "core/ui/error_banner.h"
 #include "core/ui/form_submission.h"
-#include "features/auth/presentation/widgets/loading_button.h"
+#include "core/ui/loading_button.h"
+#include "core/utils/validators.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -37,10 +38,20 @@ TwoFactorCodeForm::TwoFactorCodeForm(const QString &actionName, const QString &a
     column->addWidget(m_cancel);
 }
 
+void TwoFactorCodeForm::focusCode()
+{
+    m_field->setFocus();
+}
+
+QAbstractButton *TwoFactorCodeForm::cancelButton() const
+{
+    return m_cancel;
+}
+
 QCoro::Task<> TwoFactorCodeForm::submit()
 {
     const QString code = m_field->code();
-    if (code.size() < CodeField::oneTimeCodeLength) {
+    if (!Validators::isCompleteCode(code)) {
         m_field->setFocus();
         m_error->setMessage(AppLocalizations::of().t(u"twoFactor.codeRequired"));
         co_return;

@@ -10,6 +10,7 @@ class CodeField;
 class ErrorBanner;
 class LoadingButton;
 class FormButton;
+class QAbstractButton;
 
 // The lower half of the two-factor dialogs: the code field, the error under it, the action
 // and cancel. A code of at least six characters (after trimming) goes to the operation; a
@@ -25,6 +26,11 @@ public:
     // the most the field keeps.
     TwoFactorCodeForm(const QString &actionName, const QString &actionLabel, QString fallback, int codeLength,
                       Operation operation, QWidget *parent = nullptr);
+
+    // The form comes up ready for the code to be typed.
+    void focusCode();
+    // What a dialog's Esc presses, where it cancels rather than dismisses.
+    QAbstractButton *cancelButton() const;
 
 signals:
     void succeeded();

@@ -6,7 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,13 +35,14 @@ TwoFactorDialogShell::TwoFactorDialogShell(const QString &title, Escape escape, 
     m_column->addSpacing(titleGap);
 }
 
-void TwoFactorDialogShell::setBody(QWidget *body)
+void TwoFactorDialogShell::setBody(QWidget *body, QAbstractButton *cancel)
 {
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
     }
     m_body = body;
+    m_cancel = cancel;
     m_column->addWidget(body);
     // At once rather than when the layout gets round to it, so that the body can take the focus.
     body->show();
@@ -53,7 +54,7 @@ void TwoFactorDialogShell::showRecoveryCodes(SecretClipboard &clipboard, const Q
     auto *view = new RecoveryCodesView(clipboard, codes);
     connect(view, &RecoveryCodesView::done, this, [this] { finish(true); });
     setBody(view);
-    view->findChild<QWidget *>(QStringLiteral("copyRecoveryCodesButton"))->setFocus();
+    view->focusFirstAction();
 }
 
 void TwoFactorDialogShell::keyPressEvent(QKeyEvent *event)
@@ -61,9 +62,8 @@ void TwoFactorDialogShell::keyPressEvent(QKeyEvent *event)
     // The host's Esc would dismiss without a result.
     if (event->key() != Qt::Key_Escape || m_escape == Escape::Dismisses)
         return ModalContent::keyPressEvent(event);
-    auto *cancel = m_body ? m_body->findChild<QPushButton *>(QStringLiteral("twoFactorCancelButton")) : nullptr;
-    if (cancel && cancel->isEnabled())
-        cancel->click();
+    if (m_cancel && m_cancel->isEnabled())
+        m_cancel->click();
 }
 
 QLabel *TwoFactorDialogShell::infoLabel(const QString &name, const QString &text)

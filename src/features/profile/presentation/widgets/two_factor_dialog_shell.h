@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class QAbstractButton;
 class QLabel;
 class QVBoxLayout;
 class SecretClipboard;
@@ -22,8 +23,9 @@ public:
 
     explicit TwoFactorDialogShell(const QString &title, Escape escape = Escape::Dismisses, QWidget *parent = nullptr);
 
-    // Replaces the body shown before, which goes away.
-    void setBody(QWidget *body);
+    // Replaces the body shown before, which goes away. cancel, when the body has one, is the
+    // button Esc presses in a dialog whose Esc cancels.
+    void setBody(QWidget *body, QAbstractButton *cancel = nullptr);
     QWidget *body() const { return m_body; }
 
     // The recovery codes as the dialog's last state, under their own title: only their done
@@ -40,5 +42,6 @@ private:
     QLabel *m_title;
     QVBoxLayout *m_column;
     QWidget *m_body = nullptr;
+    QAbstractButton *m_cancel = nullptr;
     Escape m_escape;
 };

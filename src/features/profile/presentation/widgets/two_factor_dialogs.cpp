@@ -36,7 +36,7 @@ public:
         column->setSpacing(16);
         column->addWidget(infoLabel(QStringLiteral("twoFactorDisableInfo"), texts.t(u"twoFactor.disableInfo")));
         column->addWidget(form);
-        setBody(body);
+        setBody(body, form->cancelButton());
     }
 };
 
@@ -63,7 +63,7 @@ public:
         column->setSpacing(16);
         column->addWidget(infoLabel(QStringLiteral("newRecoveryCodesInfo"), texts.t(u"twoFactor.newCodesInfo")));
         column->addWidget(form);
-        setBody(body);
+        setBody(body, form->cancelButton());
     }
 
 private:

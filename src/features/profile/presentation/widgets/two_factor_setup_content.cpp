@@ -136,7 +136,7 @@ void TwoFactorSetupContent::showWithCancel(QWidget *state)
     column->setSpacing(16);
     column->addWidget(state);
     column->addWidget(cancel);
-    setBody(body);
+    setBody(body, cancel);
     cancel->setFocus();
 }
 
@@ -159,6 +159,6 @@ void TwoFactorSetupContent::showForm(const TwoFactorSetup &setup)
     column->addWidget(new SecretKeyRow(m_scope.read(secretClipboardProvider), setup.secret(), setup.otpauthUri()));
     column->addSpacing(20);
     column->addWidget(form);
-    setBody(body);
-    form->findChild<QWidget *>(QStringLiteral("twoFactorCodeField"))->setFocus();
+    setBody(body, form->cancelButton());
+    form->focusCode();
 }

@@ -1,4 +1,4 @@
-#include "features/auth/presentation/widgets/auth_text_field.h"
+#include "core/ui/auth_text_field.h"
 
 #include "core/localization/app_localizations.h"
 #include "core/theme/theme_properties.h"

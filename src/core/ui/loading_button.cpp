@@ -1,4 +1,4 @@
-#include "features/auth/presentation/widgets/loading_button.h"
+#include "core/ui/loading_button.h"
 
 #include "core/theme/current_theme.h"
 #include "core/ui/circular_progress.h"

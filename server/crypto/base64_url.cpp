@@ -45,9 +45,4 @@ std::string base64Encode(std::span<const unsigned char> bytes)
     return encode(bytes, mimeVariant);
 }
 
-std::optional<Bytes> base64Decode(std::string_view text)
-{
-    return decode(text, mimeVariant);
-}
-
 } // namespace obralin::server

@@ -13,6 +13,5 @@ std::string base64UrlEncode(std::span<const unsigned char> bytes);
 std::optional<Bytes> base64UrlDecode(std::string_view text);
 // Base64 with padding (RFC 4648 section 4), as mail headers use it.
 std::string base64Encode(std::span<const unsigned char> bytes);
-std::optional<Bytes> base64Decode(std::string_view text);
 
 } // namespace obralin::server

@@ -22,16 +22,16 @@ AppRouter::ScreenFactory build(AppScope &scope)
 QList<AppRouter::Route> routes(AppScope &scope)
 {
     return {
-        {QStringLiteral("/splash"), [](const QUrl &) { return new SplashScreen; }},
-        {QStringLiteral("/login"), build<LoginScreen>(scope)},
-        {QStringLiteral("/register"), build<RegisterScreen>(scope)},
-        {QStringLiteral("/forgot-password"), build<ForgotPasswordScreen>(scope)},
-        {QStringLiteral("/verify-email"),
+        {RoutePaths::splash, [](const QUrl &) { return new SplashScreen; }},
+        {RoutePaths::login, build<LoginScreen>(scope)},
+        {RoutePaths::registration, build<RegisterScreen>(scope)},
+        {RoutePaths::forgotPassword, build<ForgotPasswordScreen>(scope)},
+        {RoutePaths::verifyEmail,
          [&scope](const QUrl &location) {
              return new VerifyEmailScreen(scope, AppRouter::queryParameter(location, QStringLiteral("email")));
          }},
-        {QStringLiteral("/"), build<HomeScreen>(scope)},
-        {QStringLiteral("/profile"), build<ProfileScreen>(scope)},
+        {RoutePaths::home, build<HomeScreen>(scope)},
+        {RoutePaths::profile, build<ProfileScreen>(scope)},
     };
 }
 
@@ -43,7 +43,7 @@ std::unique_ptr<AppRouter> createAppRouter(AppScope &scope)
     discardAccountEntriesOnSignIn(scope, auth);
     auto router = std::make_unique<AppRouter>(
         routes(scope), [&auth](const QString &path) { return authRedirect(auth.state().status(), path); },
-        QStringLiteral("/login"));
+        RoutePaths::login);
     QObject::connect(&auth, &AuthController::stateChanged, router.get(), &AppRouter::refreshRedirect);
     return router;
 }

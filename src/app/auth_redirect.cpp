@@ -1,13 +1,15 @@
 #include "app/auth_redirect.h"
 
+#include "core/router/route_paths.h"
+
 #include <QStringList>
 
 namespace {
 
 bool isSignedOutPath(const QString &path)
 {
-    static const QStringList signedOut{QStringLiteral("/login"), QStringLiteral("/register"),
-                                       QStringLiteral("/forgot-password"), QStringLiteral("/verify-email")};
+    static const QStringList signedOut{RoutePaths::login, RoutePaths::registration, RoutePaths::forgotPassword,
+                                       RoutePaths::verifyEmail};
     return signedOut.contains(path);
 }
 
@@ -17,12 +19,12 @@ std::optional<QString> authRedirect(AuthStatus status, const QString &path)
 {
     switch (status) {
     case AuthStatus::Unknown:
-        return path == QLatin1StringView("/splash") ? std::nullopt : std::optional(QStringLiteral("/splash"));
+        return path == RoutePaths::splash ? std::nullopt : std::optional<QString>(RoutePaths::splash);
     case AuthStatus::Unauthenticated:
-        return isSignedOutPath(path) ? std::nullopt : std::optional(QStringLiteral("/login"));
+        return isSignedOutPath(path) ? std::nullopt : std::optional<QString>(RoutePaths::login);
     case AuthStatus::Authenticated:
-        return isSignedOutPath(path) || path == QLatin1StringView("/splash") ? std::optional(QStringLiteral("/"))
-                                                                             : std::nullopt;
+        return isSignedOutPath(path) || path == RoutePaths::splash ? std::optional<QString>(RoutePaths::home)
+                                                                   : std::nullopt;
     }
     return std::nullopt;
 }

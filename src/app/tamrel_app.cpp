@@ -35,7 +35,7 @@ public:
         layout->addWidget(m_message);
         layout->addWidget(m_home, 0, Qt::AlignHCenter);
         layout->addStretch();
-        connect(m_home, &QPushButton::clicked, &router, [&router] { router.go(QStringLiteral("/")); });
+        connect(m_home, &QPushButton::clicked, &router, [&router] { router.go(RoutePaths::home); });
         retranslate();
     }
 

@@ -18,8 +18,10 @@ const QList<AppRouter::Route> &appRoutes()
 {
     static const QList<AppRouter::Route> routes = [] {
         QList<AppRouter::Route> table;
-        for (const char *path : {"/splash", "/login", "/register", "/forgot-password", "/verify-email", "/", "/profile"})
-            table.append({QString::fromLatin1(path), [](const QUrl &) { return nullptr; }});
+        for (QLatin1StringView path : {RoutePaths::splash, RoutePaths::login, RoutePaths::registration,
+                                       RoutePaths::forgotPassword, RoutePaths::verifyEmail, RoutePaths::home,
+                                       RoutePaths::profile})
+            table.append({path, [](const QUrl &) { return nullptr; }});
         return table;
     }();
     return routes;
@@ -27,7 +29,7 @@ const QList<AppRouter::Route> &appRoutes()
 
 bool settled(AuthStatus status, const QString &location)
 {
-    return !authRedirect(status, QUrl(location).path()) || location == QLatin1StringView("/redirect-loop");
+    return !authRedirect(status, QUrl(location).path()) || location == RoutePaths::redirectLoop;
 }
 
 } // namespace

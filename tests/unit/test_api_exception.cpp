@@ -44,7 +44,6 @@ private slots:
         // Transport problems have fixed texts and no status, whatever the reply says.
         const ApiReply ignored{503, {}, QJsonObject{{"detail", "ignored"}}};
         row("connection time-out", Kind::ConnectionTimeout, ignored, ApiMessages::timeout());
-        row("send time-out", Kind::SendTimeout, std::nullopt, ApiMessages::timeout());
         row("receive time-out", Kind::ReceiveTimeout, std::nullopt, ApiMessages::timeout());
         row("rejected certificate", Kind::BadCertificate, std::nullopt, ApiMessages::badCertificate());
         row("cancelled", Kind::Cancelled, std::nullopt, ApiMessages::cancelled());

@@ -10,8 +10,10 @@ namespace {
 QList<AppRouter::Route> routeTable()
 {
     QList<AppRouter::Route> routes;
-    for (const char *path : {"/splash", "/login", "/register", "/forgot-password", "/verify-email", "/", "/profile"})
-        routes.append({QString::fromLatin1(path), [](const QUrl &) { return nullptr; }});
+    for (QLatin1StringView path : {RoutePaths::splash, RoutePaths::login, RoutePaths::registration,
+                                   RoutePaths::forgotPassword, RoutePaths::verifyEmail, RoutePaths::home,
+                                   RoutePaths::profile})
+        routes.append({path, [](const QUrl &) { return nullptr; }});
     return routes;
 }
 

@@ -91,11 +91,13 @@ private:
     // Keys the app adds for what the desktop needs beyond the table: the router's error view
     // and its way home, the back button of screens opened on top of another, what a secret
     // field's reveal button, a progress indicator and the avatar say to screen readers, the
-    // avatar's refusal of a picture too large, the sessions' messages that name the device or
-    // count them, the fixed messages of failed exchanges, the sign-in's step for a two-factor
+    // avatar's refusal of a picture too large, the sessions' messages and buttons that name the
+    // device or count them, a device's address with its last activity, the copy button of the
+    // two-factor key, the fixed messages of failed exchanges, the sign-in's step for a two-factor
     // code, a sign-out the store refused, the profile's refresh button with its key, and the
     // recovery codes' count, its warning and the dialog that renews them.
     static inline const QStringList addedKeys{"router.pageNotFound", "router.goHome", "sessions.revokeSuccessNamed",
+                                               "sessions.revokeDevice", "sessions.details", "twoFactor.copyKey",
                                                "sessions.revokeOthersBodyCount", "common.back", "auth.showField", "profile.imageTooLarge",
                                                "auth.hideField", "common.loading", "profile.changeAvatar", "twoFactor.codeLabel",
                                                "twoFactor.qrCode", "twoFactor.qrCodeError", "twoFactor.copyLink",
@@ -131,6 +133,8 @@ private:
         {"sessions.hoursAgo", {"count"}},
         {"sessions.daysAgo", {"count"}},
         {"sessions.revokeSuccessNamed", {"device"}},
+        {"sessions.revokeDevice", {"device"}},
+        {"sessions.details", {"address", "lastSeen"}},
         {"sessions.revokeOthersBodyCount", {"count"}},
         {"validators.required", {"label"}},
     };

@@ -87,7 +87,6 @@ ApiException ApiException::fromTransportError(const TransportError &error)
         using Kind = TransportError::Kind;
         switch (error.kind()) {
         case Kind::ConnectionTimeout:
-        case Kind::SendTimeout:
         case Kind::ReceiveTimeout:
             return ApiException(ApiMessages::timeout());
         case Kind::BadCertificate:

@@ -14,8 +14,6 @@ class TransportError : public std::runtime_error
 public:
     enum class Kind {
         ConnectionTimeout,
-        // The client sets no send limit; the kind exists so that every failure maps.
-        SendTimeout,
         ReceiveTimeout,
         BadCertificate,
         // A reply with a status outside 200-299; the only kind that carries the reply.

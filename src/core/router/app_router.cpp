@@ -4,9 +4,6 @@
 
 namespace {
 
-// A location no route matches: the redirects of one navigation did not settle.
-const QString redirectLoopLocation = QStringLiteral("/redirect-loop");
-
 QString pathOf(const QString &location)
 {
     return QUrl(location).path();
@@ -22,7 +19,7 @@ AppRouter::AppRouter(QList<Route> routes, Redirect redirect, const QString &init
     : QObject(parent)
     , m_routes(std::move(routes))
     , m_redirect(std::move(redirect))
-    , m_stack{resolve(initialLocation).value_or(redirectLoopLocation)}
+    , m_stack{resolve(initialLocation).value_or(RoutePaths::redirectLoop)}
 {
 }
 
@@ -31,18 +28,18 @@ void AppRouter::refreshRedirect()
     // Leaving a screen because of a redirect replaces the whole stack.
     const std::optional<QString> target = resolve(location());
     if (target != location())
-        go(target.value_or(redirectLoopLocation));
+        go(target.value_or(RoutePaths::redirectLoop));
 }
 
 void AppRouter::go(const QString &location)
 {
-    m_stack = {resolve(location).value_or(redirectLoopLocation)};
+    m_stack = {resolve(location).value_or(RoutePaths::redirectLoop)};
     emit stackChanged();
 }
 
 void AppRouter::push(const QString &location)
 {
-    m_stack.append(resolve(location).value_or(redirectLoopLocation));
+    m_stack.append(resolve(location).value_or(RoutePaths::redirectLoop));
     emit stackChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/router/route_paths.h"
 #include "core/scope/app_scope.h"
 
 #include <QList>

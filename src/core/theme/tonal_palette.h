@@ -13,7 +13,6 @@ public:
     static TonalPalette of(const QColor &color);
 
     TonalPalette withChroma(qreal chroma) const { return {m_hue, chroma}; }
-    TonalPalette rotated(qreal degrees) const { return {m_hue + degrees, m_chroma}; }
 
     qreal chroma() const { return m_chroma; }
     QColor tone(qreal tone) const;

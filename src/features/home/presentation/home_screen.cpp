@@ -45,7 +45,7 @@ QWidget *HomeScreen::createTitleBar()
 
     m_avatar = new AvatarCircle(avatarDiameter, m_titleBar);
     m_avatar->setObjectName(QStringLiteral("homeAvatarButton"));
-    connect(m_avatar, &AvatarCircle::clicked, this, [this] { m_scope.read(routerProvider).push(QStringLiteral("/profile")); });
+    connect(m_avatar, &AvatarCircle::clicked, this, [this] { m_scope.read(routerProvider).push(RoutePaths::profile); });
     m_titleBar->addTrailingWidget(m_avatar);
 
     m_signOut = new QToolButton(m_titleBar);

@@ -54,7 +54,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(AppScope &scope, QWidget *parent)
 
     AppRouter &router = scope.read(routerProvider);
     for (FormButton *back : {m_back, m_sentBack})
-        connect(back, &QPushButton::clicked, &router, [&router] { router.go(QStringLiteral("/login")); });
+        connect(back, &QPushButton::clicked, &router, [&router] { router.go(RoutePaths::login); });
     // Nobody awaits a submission the form starts itself: what it passes on shows here.
     const auto submitShowingFailures = [this] { runShowingFailures(this, submit()); };
     connect(m_email, &AuthTextField::submitted, this, submitShowingFailures);

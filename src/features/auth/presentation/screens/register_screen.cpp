@@ -66,7 +66,7 @@ RegisterScreen::RegisterScreen(AppScope &scope, QWidget *parent)
     setBody(form);
 
     AppRouter &router = scope.read(routerProvider);
-    connect(m_login->button(), &QPushButton::clicked, &router, [&router] { router.go(QStringLiteral("/login")); });
+    connect(m_login->button(), &QPushButton::clicked, &router, [&router] { router.go(RoutePaths::login); });
     // Nobody awaits a submission the form starts itself: what it passes on shows here.
     const auto submitShowingFailures = [this] { runShowingFailures(this, submit()); };
     connect(m_confirmation, &AuthTextField::submitted, this, submitShowingFailures);
@@ -98,7 +98,8 @@ QString RegisterScreen::verificationLocation(const QString &email)
 {
     // Exactly the characters a URI component leaves alone; "+" would otherwise read back as a
     // space from a query.
-    return QStringLiteral("/verify-email?email=") + QString::fromLatin1(QUrl::toPercentEncoding(email, "!~*'()"));
+    return RoutePaths::verifyEmail + QStringLiteral("?email=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(email, "!~*'()"));
 }
 
 void RegisterScreen::retranslate()

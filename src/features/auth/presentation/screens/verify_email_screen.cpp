@@ -36,7 +36,7 @@ VerifyEmailScreen::VerifyEmailScreen(AppScope &scope, QString email, QWidget *pa
     setBody(body);
 
     AppRouter &router = scope.read(routerProvider);
-    connect(m_continue, &QPushButton::clicked, &router, [&router] { router.go(QStringLiteral("/login")); });
+    connect(m_continue, &QPushButton::clicked, &router, [&router] { router.go(RoutePaths::login); });
     // The service offers no way to send the message again; the user is pointed at the one
     // already sent.
     connect(m_resend, &QPushButton::clicked, this, [this] {

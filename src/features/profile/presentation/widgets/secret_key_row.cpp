@@ -59,7 +59,7 @@ SecretKeyRow::SecretKeyRow(SecretClipboard &clipboard, const QString &secret, co
     copy->setIconSize(QSize(iconSize, iconSize));
     copy->setCursor(Qt::PointingHandCursor);
     copy->setToolTip(texts.t(u"common.copy"));
-    copy->setAccessibleName(texts.t(u"common.copy") + QStringLiteral(": ") + manualKey);
+    copy->setAccessibleName(texts.t(u"twoFactor.copyKey"));
     auto *copyLink = new FormButton(QStringLiteral("copySetupLinkButton"), FormButton::Look::Text);
     copyLink->setLabel(texts.t(u"twoFactor.copyLink"));
 

@@ -83,7 +83,11 @@ public:
             title->addWidget(currentBadge(this));
         title->addStretch();
 
-        auto *details = new QLabel(session.ipAddress() + QStringLiteral(" • ") + lastSeen, this);
+        const AppLocalizations &l10n = AppLocalizations::of();
+        // The address comes from the service: filled in last, so nothing in it is read as a placeholder.
+        auto *details = new QLabel(l10n.format(u"sessions.details", {{QStringLiteral("lastSeen"), lastSeen},
+                                                                     {QStringLiteral("address"), session.ipAddress()}}),
+                                   this);
         details->setObjectName(QStringLiteral("sessionDetails"));
         ThemeProperties::setThemeRole(details, "muted");
         details->setFont(TextStyles::font(TextStyle::BodySmall, 12.5, *details));
@@ -94,10 +98,9 @@ public:
         if (!session.isCurrent()) {
             m_revoke = new BusyIconButton(Icons::icon(Icon::Close, &AppTheme::errorRed), 20, CurrentTheme::get().errorRed, this);
             m_revoke->setObjectName(QStringLiteral("revokeSessionButton"));
-            const QString revoke = AppLocalizations::of().t(u"sessions.revoke");
-            m_revoke->setToolTip(revoke);
+            m_revoke->setToolTip(l10n.t(u"sessions.revoke"));
             // Which device the button signs out, for a screen reader moving from button to button.
-            m_revoke->setAccessibleName(revoke + QStringLiteral(": ") + session.device());
+            m_revoke->setAccessibleName(l10n.format(u"sessions.revokeDevice", {{QStringLiteral("device"), session.device()}}));
             row->addWidget(m_revoke);
         }
     }

@@ -112,7 +112,8 @@ QCoro::Task<> TwoFactorSetupContent::load()
         co_return;
     auto *banner = new ErrorBanner;
     banner->setObjectName(QStringLiteral("twoFactorError"));
-    banner->setMessage(failure);
+    // A refusal without words still says that starting failed.
+    banner->setMessage(failure.isEmpty() ? AppLocalizations::of().t(u"twoFactor.unknownError") : failure);
     showWithCancel(banner);
 }
 

@@ -1,11 +1,14 @@
 #include "profile_screen_fixture.h"
 
 #include "core/ui/modal_overlay.h"
+#include "features/profile/application/avatar_controller.h"
+#include "features/profile/presentation/widgets/profile_header.h"
 #include "features/profile/presentation/widgets/profile_section.h"
 #include "required_child.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <chrono>
@@ -46,6 +49,24 @@ QJsonObject annasDevices()
                                     device("s2", "Samsung Galaxy S23", "android", "198.51.100.73", 90s, false),
                                     device("s3", "Lenovo ThinkPad T14", "windows", "192.0.2.145", 3h, false),
                                     device("s4", "MacBook Air", "macos", "203.0.113.201", 12 * 24h, false)}}};
+}
+
+ProfileHeader *showProfileHeader(GuiFixture &fixture, const User &shown, bool headerVisible,
+                                 std::vector<ProviderOverride> overrides)
+{
+    fixture.signIn(QJsonObject{{"id", 1}, {"email", "anna@example.hu"}}, std::move(overrides));
+    auto *layout = new QVBoxLayout(fixture.window.get());
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto *header = new ProfileHeader(*fixture.scope, fixture.window.get());
+    header->setUser(shown);
+    header->setVisible(headerVisible);
+    layout->addWidget(header);
+    layout->addStretch();
+    fixture.window->resize(520, 200);
+    fixture.window->show();
+    const AvatarController &avatar = fixture.scope->read(avatarControllerProvider);
+    [&avatar] { QTRY_VERIFY(!avatar.state().isLoading()); }();
+    return header;
 }
 
 void ProfileScreenFixture::setUp()

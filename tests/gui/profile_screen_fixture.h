@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Anna, signed in with a name and a date of registration.
 extern const QJsonObject anna;
@@ -22,6 +23,14 @@ QJsonObject annaWithCodesLeft(std::optional<int> left);
 // Where Anna is signed in, as the service lists it: this computer, then the others by when
 // they were last seen.
 QJsonObject annasDevices();
+
+class ProfileHeader;
+class User;
+
+// Shows the header for the user in the fixture's window, signed in through a restored session;
+// its avatar settled. Visible or not as asked.
+ProfileHeader *showProfileHeader(GuiFixture &fixture, const User &shown, bool headerVisible = true,
+                                 std::vector<ProviderOverride> overrides = {});
 
 // The profile screen in a window of its own, signed in as Anna through a restored session.
 class ProfileScreenFixture : public GuiFixture

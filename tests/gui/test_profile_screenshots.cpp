@@ -1,21 +1,26 @@
 #include "core/localization/app_localizations.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/current_theme.h"
+#include "features/profile/presentation/widgets/animated_avatar.h"
+#include "features/profile/presentation/widgets/profile_header.h"
 #include "profile_screen_fixture.h"
 #include "required_child.h"
 #include "stub_http_server.h"
 #include "test_images.h"
 #include "test_scope.h"
 
+#include <QAbstractAnimation>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QtTest>
 
 using Reply = StubHttpServer::Reply;
 
-// Renders the profile screen, its recovery-code row and the new-codes dialog in both themes
-// and both built-in languages to PNG files for people to look at (in OBRALIN_SCREENSHOT_DIR).
+// Renders the profile screen, its header, its recovery-code row and the new-codes dialog in
+// both themes (and the screen in both built-in languages) to PNG files for people to look at
+// (in OBRALIN_SCREENSHOT_DIR).
 class TestProfileScreenshots : public QObject
 {
     Q_OBJECT
@@ -128,6 +133,45 @@ private slots:
         QVERIFY(screen()->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-error-en-dark-%1.png")
                                         .arg(QLatin1StringView(QTest::currentDataTag()))));
         useCatalogue("en");
+        CurrentTheme::apply(AppTheme::light());
+    }
+
+    // Leaves profile-header-<theme>-<picture|initials>.png in OBRALIN_SCREENSHOT_DIR.
+    void rendersInBothThemes()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
+        for (const bool withPicture : {false, true}) {
+            if (withPicture)
+                fixture.store->entries.insert("avatar_image", QString::fromLatin1(pngOf(QColor(0x3A, 0x9D, 0x8F)).toBase64()));
+            ProfileHeader *header = showProfileHeader(fixture, User({.id = "1",
+                                                                     .fullName = u"Kiss Éva Anna"_qs,
+                                                                     .email = "anna@example.hu",
+                                                                     .avatarUrl = {},
+                                                                     .twoFactorEnabled = false,
+                                                                     .createdAt = QDateTime::fromString("2021-03-04T10:00:00Z", Qt::ISODate)}));
+            REQUIRE_CHILD(QAbstractAnimation, entrance, header, QStringLiteral("entrance"));
+            REQUIRE_CHILD(QAbstractAnimation, lightBand, header, QStringLiteral("lightBand"));
+            REQUIRE_CHILD(QAbstractAnimation, pulse, header, QStringLiteral("pulse"));
+            REQUIRE_CHILD(AnimatedAvatar, avatar, header, QStringLiteral("profileAvatarButton"));
+            QTRY_COMPARE(entrance->currentTime(), entrance->duration());
+            QTRY_COMPARE(avatar->picture().isNull(), !withPicture);
+            // The pulse at its fullest and the band on the card; the avatar at rest, not focused.
+            pulse->setCurrentTime(2400);
+            lightBand->setCurrentTime(600);
+            avatar->clearFocus();
+            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
+                CurrentTheme::apply(theme);
+                QCoreApplication::processEvents();
+                const QImage image = fixture.window->grab().toImage();
+                // Corner colours fixed in every theme: inside the card's rounded corners.
+                const QPoint topLeft = header->mapTo(fixture.window.get(), QPoint(16, 6));
+                QCOMPARE(image.pixelColor(2, 2), theme.palette.background);
+                QVERIFY(image.pixelColor(topLeft).blue() < 0x50);
+                QVERIFY(image.save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-header-%1-%2.png")
+                                       .arg(QLatin1StringView(name), withPicture ? "picture" : "initials")));
+            }
+            fixture.setUp();
+        }
         CurrentTheme::apply(AppTheme::light());
     }
 };

@@ -85,6 +85,12 @@ TransientMessageHost &GuiFixture::messages() const
     return *TransientMessageHost::of(window.get());
 }
 
+TransientMessageHost &GuiFixture::showMessagesFor(std::chrono::milliseconds duration)
+{
+    delete TransientMessageHost::of(window.get());
+    return *new TransientMessageHost(window.get(), duration);
+}
+
 QList<QJsonObject> GuiFixture::bodiesSentTo(const QString &path) const
 {
     QList<QJsonObject> bodies;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
 
     AppRouter &router() const;
     TransientMessageHost &messages() const;
+    // Replaces the window's message host by one that shows each message for the duration.
+    TransientMessageHost &showMessagesFor(std::chrono::milliseconds duration);
     // The JSON body of every request the service received for the path, in order.
     QList<QJsonObject> bodiesSentTo(const QString &path) const;
 

@@ -5,6 +5,7 @@
 #include "features/profile/presentation/widgets/profile_header.h"
 #include "profile_screen_fixture.h"
 #include "required_child.h"
+#include "sessions_section_fixture.h"
 #include "stub_http_server.h"
 #include "test_images.h"
 #include "test_scope.h"
@@ -18,8 +19,8 @@
 
 using Reply = StubHttpServer::Reply;
 
-// Renders the profile screen, its header, its recovery-code row and the new-codes dialog in
-// both themes (and the screen in both built-in languages) to PNG files for people to look at
+// Renders the profile screen, its header, its recovery-code row, the new-codes dialog and the
+// devices' section in both themes (and the screen in both built-in languages) to PNG files for people to look at
 // (in OBRALIN_SCREENSHOT_DIR).
 class TestProfileScreenshots : public QObject
 {
@@ -132,6 +133,24 @@ private slots:
         QTRY_VERIFY(fixture.shows("profileErrorState"));
         QVERIFY(screen()->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-error-en-dark-%1.png")
                                         .arg(QLatin1StringView(QTest::currentDataTag()))));
+        useCatalogue("en");
+        CurrentTheme::apply(AppTheme::light());
+    }
+
+    // Leaves sessions-<language>-<theme>.png: the devices' section alone.
+    void rendersTheSessionsInBothThemesAndLanguages()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
+        showSessionsSection(fixture, Reply::json(200, QJsonArray{session("s1", "Contoso Laptop 7", true), session("s2", "Pixel 8", false)}));
+        QTRY_COMPARE(shownChildren(fixture.window.get(), QStringLiteral("sessionTile")).size(), 2);
+        for (const QString language : {"hu", "en"}) {
+            useCatalogue(language);
+            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
+                CurrentTheme::apply(theme);
+                QCoreApplication::processEvents();
+                QVERIFY(fixture.window->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/sessions-%1-%2.png").arg(language, QLatin1StringView(name))));
+            }
+        }
         useCatalogue("en");
         CurrentTheme::apply(AppTheme::light());
     }

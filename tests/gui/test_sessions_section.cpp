@@ -6,23 +6,19 @@
 #include "core/ui/elided_label.h"
 #include "core/ui/transient_message_host.h"
 #include "features/profile/application/sessions_controller.h"
-#include "features/profile/presentation/widgets/sessions_section.h"
 #include "gui_fixture.h"
 #include "required_child.h"
+#include "sessions_section_fixture.h"
 #include "stub_http_server.h"
 #include "test_scope.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QtTest>
-
-#include <algorithm>
 
 using Reply = StubHttpServer::Reply;
 
@@ -31,14 +27,6 @@ Q_DECLARE_METATYPE(StubHttpServer::Reply)
 namespace {
 
 enum class SecondPress { DoubleClick, Click, Space };
-
-const QDateTime now(QDate(2024, 4, 4), QTime(10, 30));
-
-QJsonObject session(const QString &id, const QString &device, bool current)
-{
-    return {{"id", id}, {"device", device}, {"platform", "Windows"}, {"ip_address", "203.0.113.7"},
-            {"last_seen", now.addSecs(-120).toString(Qt::ISODate)}, {"current", current}};
-}
 
 } // namespace
 
@@ -50,27 +38,16 @@ class TestSessionsSection : public QObject
 private:
     GuiFixture fixture;
 
-    void show(const Reply &sessions)
-    {
-        fixture.server->on("GET", "/auth/sessions", sessions);
-        fixture.signIn(QJsonObject{{"id", 7}, {"email", "anna@example.hu"}});
-        fixture.window->resize(640, 600);
-        auto *column = new QVBoxLayout(fixture.window.get());
-        column->addWidget(new SessionsSection(*fixture.scope, [] { return now; }));
-        column->addStretch();
-        fixture.window->show();
-    }
+    void show(const Reply &sessions) { showSessionsSection(fixture, sessions); }
 
     // How many widgets of that name are on show.
-    qsizetype shown(const QString &name) const { return std::ranges::count_if(fixture.window->findChildren<QWidget *>(name), isShown); }
+    qsizetype shown(const QString &name) const { return shownChildren(fixture.window.get(), name).size(); }
 
     // The widgets of that name on show, in the window's order.
     template<typename T>
     QList<T *> shownNamed(const QString &name) const
     {
-        QList<T *> found = fixture.window->findChildren<T *>(name);
-        found.removeIf([](const T *widget) { return !isShown(widget); });
-        return found;
+        return shownChildren<T>(fixture.window.get(), name);
     }
 
     // Whether the device's shown button can be pressed; none shown counts as not.
@@ -384,23 +361,6 @@ private slots:
         QTRY_COMPARE(fixture.server->requestCount("GET", "/auth/sessions"), 2);
         QCOMPARE(shown("sessionTile"), 1);
         QCOMPARE(shown("sessionsLoading"), 0);
-    }
-
-    void rendersInBothThemesAndLanguages()
-    {
-        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
-        show(Reply::json(200, QJsonArray{session("s1", "Contoso Laptop 7", true), session("s2", "Pixel 8", false)}));
-        QTRY_COMPARE(shown("sessionTile"), 2);
-        for (const QString language : {"hu", "en"}) {
-            useCatalogue(language);
-            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
-                CurrentTheme::apply(theme);
-                QCoreApplication::processEvents();
-                QVERIFY(fixture.window->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/sessions-%1-%2.png").arg(language, QLatin1StringView(name))));
-            }
-        }
-        useCatalogue("en");
-        CurrentTheme::apply(AppTheme::light());
     }
 };
 

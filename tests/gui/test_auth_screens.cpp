@@ -1,6 +1,6 @@
 #include "accessibility_check.h"
+#include "gui_fixture.h"
 #include "required_child.h"
-#include "screen_harness.h"
 #include "test_scope.h"
 
 #include "await_task.h"
@@ -26,7 +26,7 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(StubHttpServer::Reply)
-Q_DECLARE_METATYPE(std::function<QWidget *(ScreenHarness &)>)
+Q_DECLARE_METATYPE(std::function<QWidget *(GuiFixture &)>)
 
 namespace {
 
@@ -78,13 +78,13 @@ class TestAuthScreens : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScreenHarness> harness;
+    std::unique_ptr<GuiFixture> harness;
 
     // Lets a request that should not go out have its chance to reach the service.
     void expectNothingSent()
     {
         QTest::qWait(150);
-        QVERIFY(harness->server.requests().isEmpty());
+        QVERIFY(harness->server->requests().isEmpty());
     }
 
     // Fills the sign-in form and submits it.
@@ -103,9 +103,17 @@ private:
         return banner && !banner->isHidden() ? banner->message() : QString();
     }
 
+    // Nobody signed in; a reply that takes longer than receiveTimeout fails as a time-out.
+    static std::unique_ptr<GuiFixture> signedOut(std::chrono::milliseconds receiveTimeout = std::chrono::seconds(30))
+    {
+        auto fixture = std::make_unique<GuiFixture>(TransferTimeouts{std::chrono::seconds(30), receiveTimeout});
+        fixture->start();
+        return fixture;
+    }
+
 private slots:
     void initTestCase() { useCatalogue(QStringLiteral("en")); }
-    void init() { harness = std::make_unique<ScreenHarness>(); }
+    void init() { harness = signedOut(); }
     void cleanup() { harness.reset(); }
 
     void loginShowsEveryMessageAndSendsNothing_data()
@@ -142,7 +150,7 @@ private slots:
 
     void loginSendsTheTrimmedAddressAndThePasswordAsTyped()
     {
-        harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("No such account")));
+        harness->server->on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("No such account")));
         auto *screen = harness->show<LoginScreen>();
         type(screen, QStringLiteral("emailField"), QStringLiteral("  anna@example.hu  "));
         type(screen, QStringLiteral("passwordField"), QStringLiteral(" pass word "));
@@ -162,8 +170,8 @@ private slots:
     {
         // The peer never answers; the request gives up after a while, long enough to look at
         // the busy form even on a loaded machine.
-        harness = std::make_unique<ScreenHarness>(std::chrono::seconds(3));
-        harness->server.on("POST", QStringLiteral("/auth/login"), StubHttpServer::Reply::hang());
+        harness = signedOut(std::chrono::seconds(3));
+        harness->server->on("POST", QStringLiteral("/auth/login"), StubHttpServer::Reply::hang());
         auto *screen = harness->show<LoginScreen>();
         REQUIRE_CHILD(LoadingButton, button, screen, QStringLiteral("loginButton"));
         REQUIRE_CHILD(CircularProgress, spinner, button, QString());
@@ -172,7 +180,7 @@ private slots:
         type(screen, QStringLiteral("passwordField"), QStringLiteral("abcdefgh"));
         click(screen, QStringLiteral("loginButton"));
 
-        QTRY_COMPARE(harness->server.requests().size(), 1);
+        QTRY_COMPARE(harness->server->requests().size(), 1);
         QVERIFY(button->isBusy());
         QVERIFY(!button->isEnabled());
         QVERIFY(button->text().isEmpty());
@@ -182,7 +190,7 @@ private slots:
         click(screen, QStringLiteral("loginButton"));
         QTest::keyClick(password, Qt::Key_Return);
         QTest::qWait(150);
-        QCOMPARE(harness->server.requests().size(), 1);
+        QCOMPARE(harness->server->requests().size(), 1);
 
         // Once the request gives up, the form is free again.
         QTRY_VERIFY_WITH_TIMEOUT(!button->isBusy(), 10000);
@@ -198,11 +206,11 @@ private slots:
         type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
         type(screen, QStringLiteral("passwordField"), QStringLiteral("abcdefgh"));
 
-        harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("First refusal")));
+        harness->server->on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("First refusal")));
         click(screen, QStringLiteral("loginButton"));
         QTRY_COMPARE(harness->messages().currentMessage(), QStringLiteral("First refusal"));
 
-        harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Second refusal")));
+        harness->server->on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Second refusal")));
         REQUIRE_CHILD(LoadingButton, button, screen, QStringLiteral("loginButton"));
         QTRY_VERIFY(!button->isBusy());
         click(screen, QStringLiteral("loginButton"));
@@ -212,28 +220,28 @@ private slots:
 
     void aFailureArrivingAfterTheScreenWentShowsNothing()
     {
-        harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Too late")));
+        harness->server->on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Too late")));
         auto *screen = harness->show<LoginScreen>();
         type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
         type(screen, QStringLiteral("passwordField"), QStringLiteral("abcdefgh"));
         click(screen, QStringLiteral("loginButton"));
         delete screen;
 
-        QTRY_COMPARE(harness->server.requests().size(), 1);
+        QTRY_COMPARE(harness->server->requests().size(), 1);
         QTest::qWait(150);
         QVERIFY(harness->messages().currentMessage().isEmpty());
     }
 
     void enterMovesToThePasswordAndThenSignsIn()
     {
-        harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Refused")));
+        harness->server->on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Refused")));
         auto *screen = harness->show<LoginScreen>();
         REQUIRE_CHILD(QLineEdit, email, screen, QStringLiteral("emailFieldInput"));
         REQUIRE_CHILD(QLineEdit, password, screen, QStringLiteral("passwordFieldInput"));
         type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
         QTest::keyClick(email, Qt::Key_Return);
-        QCOMPARE(harness->window.focusWidget(), password);
-        QVERIFY(harness->server.requests().isEmpty());
+        QCOMPARE(harness->window->focusWidget(), password);
+        QVERIFY(harness->server->requests().isEmpty());
 
         type(screen, QStringLiteral("passwordField"), QStringLiteral("abcdefgh"));
         QTest::keyClick(password, Qt::Key_Return);
@@ -278,7 +286,7 @@ private slots:
         QFETCH(StubHttpServer::Reply, reply);
         QFETCH(bool, codeAsked);
         QFETCH(QString, message);
-        harness->server.on("POST", QStringLiteral("/auth/login"), reply);
+        harness->server->on("POST", QStringLiteral("/auth/login"), reply);
         auto *screen = signInAsking();
 
         REQUIRE_CHILD(QWidget, codeStep, screen, QStringLiteral("signInCodeStep"));
@@ -288,7 +296,7 @@ private slots:
         QCOMPARE(codeStep->isVisible(), codeAsked);
         QCOMPARE(harness->messages().currentMessage(), message);
         if (codeAsked) {
-            QCOMPARE(harness->window.focusWidget(), codeField);
+            QCOMPARE(harness->window->focusWidget(), codeField);
             QVERIFY(errorBannerText(screen).isEmpty());
         }
     }
@@ -298,12 +306,12 @@ private slots:
     void codeStepSendsTheCodeWithTheSameCredentials()
     {
         AccessibilityCheck check;
-        harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
+        harness->server->on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
         auto *screen = signInAsking();
         REQUIRE_CHILD(QWidget, codeStep, screen, QStringLiteral("signInCodeStep"));
         QTRY_VERIFY(codeStep->isVisible());
 
-        harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("That code is wrong")));
+        harness->server->on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("That code is wrong")));
         REQUIRE_CHILD(QLineEdit, code, screen, QStringLiteral("signInOneTimeCodeField"));
         code->insert(QStringLiteral("123456"));
         QTest::keyClick(code, Qt::Key_Return);
@@ -314,10 +322,10 @@ private slots:
         QCOMPARE(body.value("password").toString(), QStringLiteral(" pass word "));
         QCOMPARE(body.value("otp_code").toString(), QStringLiteral("123456"));
         QTRY_COMPARE(errorBannerText(screen), QStringLiteral("That code is wrong"));
-        QCOMPARE(harness->window.focusWidget(), code);
+        QCOMPARE(harness->window->focusWidget(), code);
         QVERIFY(codeStep->isVisible());
         QVERIFY(harness->messages().currentMessage().isEmpty());
-        VERIFY_ACCESSIBLE(check, &harness->window);
+        VERIFY_ACCESSIBLE(check, harness->window.get());
 
         click(screen, QStringLiteral("signInCodeBackButton"));
         REQUIRE_CHILD(QLineEdit, email, screen, QStringLiteral("emailFieldInput"));
@@ -325,7 +333,7 @@ private slots:
         QVERIFY(password->isVisible());
         QCOMPARE(email->text(), QStringLiteral("  anna@example.hu  "));
         QCOMPARE(password->text(), QStringLiteral(" pass word "));
-        QCOMPARE(harness->window.focusWidget(), password);
+        QCOMPARE(harness->window->focusWidget(), password);
     }
 
     void codeStepRefusesAnIncompleteCodeUnsent_data()
@@ -344,7 +352,7 @@ private slots:
         QFETCH(bool, recovery);
         QFETCH(QString, code);
         QFETCH(QString, message);
-        harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
+        harness->server->on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
         auto *screen = signInAsking();
         REQUIRE_CHILD(QWidget, codeStep, screen, QStringLiteral("signInCodeStep"));
         QTRY_VERIFY(codeStep->isVisible());
@@ -353,7 +361,7 @@ private slots:
 
         REQUIRE_CHILD(QLineEdit, field, screen,
                       recovery ? QStringLiteral("signInRecoveryCodeField") : QStringLiteral("signInOneTimeCodeField"));
-        QCOMPARE(harness->window.focusWidget(), field);
+        QCOMPARE(harness->window->focusWidget(), field);
         field->insert(code);
         click(screen, QStringLiteral("signInCodeButton"));
 
@@ -366,7 +374,7 @@ private slots:
     void signInWithARecoveryCodeTellsHowToGetNewOnes()
     {
         AccessibilityCheck check;
-        harness->server.on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
+        harness->server->on("POST", QStringLiteral("/auth/login"), codeRefusal(QStringLiteral("Enter your code")));
         auto *screen = signInAsking();
         REQUIRE_CHILD(QWidget, codeStep, screen, QStringLiteral("signInCodeStep"));
         REQUIRE_CHILD(QLineEdit, recoveryCode, screen, QStringLiteral("signInRecoveryCodeField"));
@@ -375,11 +383,11 @@ private slots:
         click(screen, QStringLiteral("signInCodeSwitchButton"));
         QVERIFY(recoveryCode->isVisible());
         QVERIFY(!oneTimeCode->isVisible());
-        VERIFY_ACCESSIBLE(check, &harness->window);
+        VERIFY_ACCESSIBLE(check, harness->window.get());
 
-        harness->server.on("POST", QStringLiteral("/auth/login"),
+        harness->server->on("POST", QStringLiteral("/auth/login"),
                            StubHttpServer::Reply::json(200, QJsonObject{{"access_token", "new-token"}}));
-        harness->server.on("GET", QStringLiteral("/auth/autologin"),
+        harness->server->on("GET", QStringLiteral("/auth/autologin"),
                            StubHttpServer::Reply::json(200, QJsonObject{{"id", 7}, {"email", "anna@example.hu"}}));
         recoveryCode->insert(QStringLiteral("abcd-efgh-ijkl-mnop"));
         click(screen, QStringLiteral("signInCodeButton"));
@@ -427,7 +435,7 @@ private slots:
 
     void registrationSendsTrimmedValuesAndGoesToVerificationWithTheAddressEncoded()
     {
-        harness->server.on("POST", QStringLiteral("/auth/register"),
+        harness->server->on("POST", QStringLiteral("/auth/register"),
                            StubHttpServer::Reply::json(201, QJsonObject{{QStringLiteral("id"), 7}}));
         harness->router().push(QStringLiteral("/register"));
         auto *screen = harness->show<RegisterScreen>();
@@ -483,7 +491,7 @@ private slots:
         QFETCH(QString, focused);
         QFETCH(QString, transient);
         const QStringList fields{"fullNameField", "emailField", "passwordField", "confirmPasswordField"};
-        harness->server.on("POST", QStringLiteral("/auth/register"), StubHttpServer::Reply::json(422, reply));
+        harness->server->on("POST", QStringLiteral("/auth/register"), StubHttpServer::Reply::json(422, reply));
         auto *screen = harness->show<RegisterScreen>();
         REQUIRE_CHILD(LoadingButton, button, screen, QStringLiteral("registerButton"));
         for (const QString &field : fields)
@@ -500,7 +508,7 @@ private slots:
         }
         if (!focused.isEmpty()) {
             REQUIRE_CHILD(QLineEdit, input, screen, focused);
-            QCOMPARE(harness->window.focusWidget(), input);
+            QCOMPARE(harness->window->focusWidget(), input);
         }
         QCOMPARE(harness->messages().currentMessage(), transient);
         QVERIFY(!harness->router().location().startsWith(QStringLiteral("/verify-email")));
@@ -511,7 +519,7 @@ private slots:
     void theServicesMessageUnderAFieldOutlivesALanguageChange()
     {
         const QString weak = QStringLiteral("This password is too easy to guess.");
-        harness->server.on("POST", QStringLiteral("/auth/register"),
+        harness->server->on("POST", QStringLiteral("/auth/register"),
                            StubHttpServer::Reply::json(422, QJsonObject{{"detail", QJsonArray{QJsonObject{
                                                                           {"loc", QJsonArray{"body", "password"}}, {"msg", weak}}}}}));
         auto *screen = harness->show<RegisterScreen>();
@@ -559,7 +567,7 @@ private slots:
 
     void passwordResetConfirmsWithTheTrimmedAddress()
     {
-        harness->server.on("POST", QStringLiteral("/auth/forgot-password"),
+        harness->server->on("POST", QStringLiteral("/auth/forgot-password"),
                            StubHttpServer::Reply::json(200, QJsonObject{{QStringLiteral("message"), "sent"}}));
         auto *screen = harness->show<ForgotPasswordScreen>();
         REQUIRE_CHILD(QLabel, title, screen, QStringLiteral("title"));
@@ -585,7 +593,7 @@ private slots:
 
     void passwordResetRefusedKeepsTheForm()
     {
-        harness->server.on("POST", QStringLiteral("/auth/forgot-password"), refusal(QStringLiteral("Unknown address")));
+        harness->server->on("POST", QStringLiteral("/auth/forgot-password"), refusal(QStringLiteral("Unknown address")));
         auto *screen = harness->show<ForgotPasswordScreen>();
         type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
         click(screen, QStringLiteral("sendButton"));
@@ -605,11 +613,11 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QJsonObject>("reply");
         QTest::addColumn<QString>("button");
-        QTest::addColumn<std::function<QWidget *(ScreenHarness &)>>("fill");
+        QTest::addColumn<std::function<QWidget *(GuiFixture &)>>("fill");
 
         QTest::newRow("sign-in without a token")
             << "/auth/login" << QJsonObject{{"token_type", "bearer"}} << "loginButton"
-            << std::function([](ScreenHarness &h) -> QWidget * {
+            << std::function([](GuiFixture &h) -> QWidget * {
                    auto *screen = h.show<LoginScreen>();
                    type(screen, "emailField", "anna@example.hu");
                    type(screen, "passwordField", "abcdefgh");
@@ -617,7 +625,7 @@ private slots:
                });
         QTest::newRow("registration naming the account with a number")
             << "/auth/register" << QJsonObject{{"full_name", 5}} << "registerButton"
-            << std::function([](ScreenHarness &h) -> QWidget * {
+            << std::function([](GuiFixture &h) -> QWidget * {
                    auto *screen = h.show<RegisterScreen>();
                    type(screen, "fullNameField", "Kiss Anna");
                    type(screen, "emailField", "anna@example.hu");
@@ -632,8 +640,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QJsonObject, reply);
         QFETCH(QString, button);
-        QFETCH(std::function<QWidget *(ScreenHarness &)>, fill);
-        harness->server.on("POST", path, StubHttpServer::Reply::json(200, reply));
+        QFETCH(std::function<QWidget *(GuiFixture &)>, fill);
+        harness->server->on("POST", path, StubHttpServer::Reply::json(200, reply));
         QWidget *screen = fill(*harness);
 
         click(screen, button);
@@ -715,11 +723,11 @@ private slots:
         QFETCH(int, width);
 
         auto *screen = harness->show<LoginScreen>();
-        harness->window.resize(windowWidth, 900);
+        harness->window->resize(windowWidth, 900);
         REQUIRE_CHILD(QLineEdit, email, screen, QStringLiteral("emailFieldInput"));
         REQUIRE_CHILD(QWidget, button, screen, QStringLiteral("loginButton"));
         QTRY_COMPARE(email->width(), width);
-        QCOMPARE(email->mapTo(&harness->window, QPoint(0, 0)).x(), left);
+        QCOMPARE(email->mapTo(harness->window.get(), QPoint(0, 0)).x(), left);
         QCOMPARE(button->width(), width);
     }
 
@@ -744,20 +752,20 @@ private slots:
 
     void everyInteractiveWidgetHasAnAccessibleName_data()
     {
-        QTest::addColumn<std::function<QWidget *(ScreenHarness &)>>("build");
+        QTest::addColumn<std::function<QWidget *(GuiFixture &)>>("build");
 
-        QTest::newRow("sign-in") << std::function([](ScreenHarness &h) -> QWidget * { return h.show<LoginScreen>(); });
+        QTest::newRow("sign-in") << std::function([](GuiFixture &h) -> QWidget * { return h.show<LoginScreen>(); });
         QTest::newRow("registration")
-            << std::function([](ScreenHarness &h) -> QWidget * { return h.show<RegisterScreen>(); });
+            << std::function([](GuiFixture &h) -> QWidget * { return h.show<RegisterScreen>(); });
         QTest::newRow("password reset")
-            << std::function([](ScreenHarness &h) -> QWidget * { return h.show<ForgotPasswordScreen>(); });
+            << std::function([](GuiFixture &h) -> QWidget * { return h.show<ForgotPasswordScreen>(); });
         QTest::newRow("verification")
-            << std::function([](ScreenHarness &h) -> QWidget * { return h.show<VerifyEmailScreen>(QString()); });
+            << std::function([](GuiFixture &h) -> QWidget * { return h.show<VerifyEmailScreen>(QString()); });
     }
 
     void everyInteractiveWidgetHasAnAccessibleName()
     {
-        QFETCH(std::function<QWidget *(ScreenHarness &)>, build);
+        QFETCH(std::function<QWidget *(GuiFixture &)>, build);
         // With a screen beneath, the back button shows too.
         harness->router().push(QStringLiteral("/register"));
         QWidget *screen = build(*harness);
@@ -774,7 +782,7 @@ private slots:
         }
         QVERIFY(checked >= 3);
         AccessibilityCheck check;
-        VERIFY_ACCESSIBLE(check, &harness->window);
+        VERIFY_ACCESSIBLE(check, harness->window.get());
     }
 
     // Both secrets of the registration have a reveal toggle; each says which field it reveals.
@@ -795,7 +803,7 @@ private slots:
     void aRefusedSignInIsAnnouncedOnce()
     {
         AccessibilityCheck check;
-        harness->server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Wrong password")));
+        harness->server->on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("Wrong password")));
         auto *screen = harness->show<LoginScreen>();
         type(screen, QStringLiteral("emailField"), QStringLiteral("anna@example.hu"));
         type(screen, QStringLiteral("passwordField"), QStringLiteral("abcdefgh"));
@@ -803,7 +811,7 @@ private slots:
 
         QTRY_COMPARE(harness->messages().currentMessage(), QStringLiteral("Wrong password"));
         QCOMPARE(check.announcements(), QStringList{QStringLiteral("Wrong password")});
-        VERIFY_ACCESSIBLE(check, &harness->window);
+        VERIFY_ACCESSIBLE(check, harness->window.get());
     }
 };
 

@@ -1,5 +1,5 @@
+#include "gui_fixture.h"
 #include "required_child.h"
-#include "screen_harness.h"
 #include "test_scope.h"
 
 #include "await_task.h"
@@ -29,7 +29,7 @@ Q_DECLARE_METATYPE(AppTheme)
 
 namespace {
 
-using ShowView = std::function<QWidget *(ScreenHarness &)>;
+using ShowView = std::function<QWidget *(GuiFixture &)>;
 
 // Each is false, the test having failed with the name, when the screen has no such widget.
 bool fill(QWidget *screen, const QString &field, const QString &text)
@@ -74,7 +74,7 @@ private slots:
 
         const QList<std::pair<QString, ShowView>> views{
             {"splash",
-             [](ScreenHarness &h) -> QWidget * {
+             [](GuiFixture &h) -> QWidget * {
                  auto *splash = new SplashScreen;
                  h.place(splash);
                  // After the entrance, in the middle of a pulse.
@@ -82,9 +82,9 @@ private slots:
                  const auto entered = [intro] { return intro->state() == QAbstractAnimation::Stopped; };
                  return intro && QTest::qWaitFor(entered) ? splash : nullptr;
              }},
-            {"sign-in", [](ScreenHarness &h) -> QWidget * { return h.show<LoginScreen>(); }},
+            {"sign-in", [](GuiFixture &h) -> QWidget * { return h.show<LoginScreen>(); }},
             {"sign-in-messages",
-             [](ScreenHarness &h) -> QWidget * {
+             [](GuiFixture &h) -> QWidget * {
                  auto *screen = h.show<LoginScreen>();
                  if (!fill(screen, "emailField", "anna@example.h") || !press(screen, "loginButton"))
                      return nullptr;
@@ -92,20 +92,20 @@ private slots:
                  return screen;
              }},
             {"sign-in-busy",
-             [](ScreenHarness &h) -> QWidget * {
-                 h.server.on("POST", QStringLiteral("/auth/login"), StubHttpServer::Reply::hang());
+             [](GuiFixture &h) -> QWidget * {
+                 h.server->on("POST", QStringLiteral("/auth/login"), StubHttpServer::Reply::hang());
                  auto *screen = h.show<LoginScreen>();
                  const bool sent = fill(screen, "emailField", "anna@example.hu")
                      && fill(screen, "passwordField", "abcdefgh") && press(screen, "loginButton");
                  return sent ? screen : nullptr;
              }},
             {"sign-in-code-refused",
-             [](ScreenHarness &h) -> QWidget * {
+             [](GuiFixture &h) -> QWidget * {
                  const auto refusal = [](const QString &reason) {
                      return StubHttpServer::Reply::json(
                          401, QJsonObject{{"detail", reason}, {"errors", QJsonObject{{"otp_code", reason}}}});
                  };
-                 h.server.on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("?")));
+                 h.server->on("POST", QStringLiteral("/auth/login"), refusal(QStringLiteral("?")));
                  auto *screen = h.show<LoginScreen>();
                  auto *code = requireChild<QLineEdit>(screen, QStringLiteral("signInOneTimeCodeField"));
                  const auto *error = requireChild<QWidget>(screen, QStringLiteral("signInCodeError"));
@@ -113,7 +113,7 @@ private slots:
                      && fill(screen, "passwordField", "abcdefgh") && press(screen, "loginButton");
                  if (!sent || !QTest::qWaitFor([code] { return code->isVisible(); }))
                      return nullptr;
-                 h.server.on("POST", QStringLiteral("/auth/login"),
+                 h.server->on("POST", QStringLiteral("/auth/login"),
                              refusal(AppLocalizations::of().t(u"twoFactor.verifyError")));
                  code->setText(QStringLiteral("123456"));
                  return press(screen, "signInCodeButton") && QTest::qWaitFor([error] { return error->isVisible(); })
@@ -121,22 +121,22 @@ private slots:
                      : nullptr;
              }},
             {"registration",
-             [](ScreenHarness &h) -> QWidget * {
+             [](GuiFixture &h) -> QWidget * {
                  h.router().push(QStringLiteral("/register"));
                  return h.show<RegisterScreen>();
              }},
             {"verification",
-             [](ScreenHarness &h) -> QWidget * {
+             [](GuiFixture &h) -> QWidget * {
                  return h.show<VerifyEmailScreen>(QStringLiteral("kiss.anna+hirlevel@example.hu"));
              }},
             {"reset",
-             [](ScreenHarness &h) -> QWidget * {
+             [](GuiFixture &h) -> QWidget * {
                  h.router().push(QStringLiteral("/forgot-password"));
                  return h.show<ForgotPasswordScreen>();
              }},
             {"reset-sent",
-             [](ScreenHarness &h) -> QWidget * {
-                 h.server.on("POST", QStringLiteral("/auth/forgot-password"),
+             [](GuiFixture &h) -> QWidget * {
+                 h.server->on("POST", QStringLiteral("/auth/forgot-password"),
                              StubHttpServer::Reply::json(200, QJsonObject{{"message", "sent"}}));
                  auto *screen = h.show<ForgotPasswordScreen>();
                  const bool sent = fill(screen, "emailField", "kiss.anna@example.hu") && press(screen, "sendButton");
@@ -157,13 +157,14 @@ private slots:
             for (const auto &[themeName, theme] : {std::pair{"light", AppTheme::light()}, {"dark", AppTheme::dark()}}) {
                 CurrentTheme::apply(theme);
                 // Short enough that the busy form's unanswered request ends within the row.
-                ScreenHarness harness(std::chrono::seconds(3));
-                harness.window.resize(520, 900);
+                GuiFixture harness(TransferTimeouts{std::chrono::seconds(30), std::chrono::seconds(3)});
+                harness.start();
+                harness.window->resize(520, 900);
                 QWidget *screen = show(harness);
                 QVERIFY(screen);
                 QTest::qWait(50);
 
-                const QImage image = harness.window.grab().toImage();
+                const QImage image = harness.window->grab().toImage();
                 const QString file = QStringLiteral(OBRALIN_SCREENSHOT_DIR "/%1-%2-%3.png").arg(view, language, themeName);
                 QVERIFY(image.save(file));
                 QCOMPARE(QColor(image.pixel(2, image.height() - 2)).rgb(), theme.palette.background.rgb());

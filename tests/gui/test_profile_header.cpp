@@ -8,7 +8,8 @@
 #include "features/profile/presentation/widgets/animated_avatar.h"
 #include "features/profile/presentation/widgets/header_shimmer.h"
 #include "features/profile/presentation/widgets/profile_header.h"
-#include "in_memory_secure_store.h"
+#include "gui_fixture.h"
+#include "profile_screen_fixture.h"
 #include "required_child.h"
 #include "stub_http_server.h"
 #include "test_images.h"
@@ -16,12 +17,10 @@
 
 #include <QAbstractAnimation>
 #include <QAccessible>
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryFile>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -53,38 +52,24 @@ class TestProfileHeader : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<StubHttpServer> server;
-    std::shared_ptr<InMemorySecureStore> store;
-    std::unique_ptr<AppScope> scope;
-    std::unique_ptr<QWidget> window;
+    GuiFixture fixture;
     ProfileHeader *header = nullptr;
     // What the stand-in for the file dialog answers: a path, or none for a cancel.
     std::optional<QString> pickedPath;
     int picks = 0;
 
-    // Signs in through the restore of a stored session, then shows the header for a user, or
-    // its window with the header hidden.
+    // Shows the header for a user, or its window with the header hidden; picking a picture
+    // asks the stand-in.
     void showHeader(const User &shown, bool headerVisible = true)
     {
-        scope = createSignedInScope(*server, store, QJsonObject{{"id", 1}, {"email", "anna@example.hu"}},
-                                    {avatarControllerProvider.overrideWith([this](AppScope &scope) {
-                                        return std::make_unique<AvatarController>(
-                                            scope, [this](ImageSource) -> QCoro::Task<std::optional<QString>> {
-                                                ++picks;
-                                                co_return pickedPath;
-                                            });
-                                    })});
-        window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(24, 24, 24, 24);
-        header = new ProfileHeader(*scope, window.get());
-        header->setUser(shown);
-        header->setVisible(headerVisible);
-        layout->addWidget(header);
-        layout->addStretch();
-        window->resize(520, 200);
-        window->show();
-        QTRY_VERIFY(!scope->read(avatarControllerProvider).state().isLoading());
+        header = showProfileHeader(fixture, shown, headerVisible,
+                                   {avatarControllerProvider.overrideWith([this](AppScope &scope) {
+                                       return std::make_unique<AvatarController>(
+                                           scope, [this](ImageSource) -> QCoro::Task<std::optional<QString>> {
+                                               ++picks;
+                                               co_return pickedPath;
+                                           });
+                                   })});
     }
 
     // True when nothing of the header asks the shared animation timer or any timer for ticks.
@@ -103,8 +88,8 @@ private:
     // where the entrance starts it, in its own dark colour at full strength.
     bool cardInPlace() const
     {
-        const QImage image = window->grab().toImage();
-        return image.pixelColor(header->mapTo(window.get(), QPoint(header->width() - 24, 6))).lightness() < 80;
+        const QImage image = fixture.window->grab().toImage();
+        return image.pixelColor(header->mapTo(fixture.window.get(), QPoint(header->width() - 24, 6))).lightness() < 80;
     }
 
 
@@ -115,7 +100,7 @@ private:
             header->setVisible(!concealed);
             break;
         case Concealment::WindowMinimised:
-            window->setWindowState(concealed ? Qt::WindowMinimized : Qt::WindowNoState);
+            fixture.window->setWindowState(concealed ? Qt::WindowMinimized : Qt::WindowNoState);
             break;
         case Concealment::ApplicationInactive:
             // The offscreen platform never deactivates the application itself; the signal is
@@ -130,17 +115,13 @@ private slots:
 
     void init()
     {
-        server = std::make_unique<StubHttpServer>();
-        store = std::make_shared<InMemorySecureStore>();
+        fixture.setUp();
+        header = nullptr;
         pickedPath.reset();
         picks = 0;
     }
 
-    void cleanup()
-    {
-        window.reset();
-        scope.reset();
-    }
+    void cleanup() { fixture.tearDown(); }
 
     void showsTheNameOrItsStandIn_data()
     {
@@ -203,9 +184,9 @@ private slots:
         QFETCH(QColor, shown);
         QFETCH(int, downloads);
         if (localPicture)
-            store->entries.insert("avatar_image", QString::fromLatin1(pngOf(Qt::red).toBase64()));
-        server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, pngOf(Qt::blue)});
-        showHeader(user("Kiss Anna", std::nullopt, avatarUrl ? server->url("/avatar.png").toString() : QString()));
+            fixture.store->entries.insert("avatar_image", QString::fromLatin1(pngOf(Qt::red).toBase64()));
+        fixture.server->on("GET", "/avatar.png", {StubHttpServer::Reply::Action::Respond, 200, {{"Content-Type", "image/png"}}, pngOf(Qt::blue)});
+        showHeader(user("Kiss Anna", std::nullopt, avatarUrl ? fixture.server->url("/avatar.png").toString() : QString()));
         REQUIRE_CHILD(AnimatedAvatar, avatar, header, QStringLiteral("profileAvatarButton"));
 
         if (shown.isValid()) {
@@ -215,21 +196,21 @@ private slots:
             QVERIFY(avatar->picture().isNull());
         }
         QCOMPARE(avatar->text(), QStringLiteral("KA"));
-        QCOMPARE(server->requestCount("GET", "/avatar.png"), downloads);
+        QCOMPARE(fixture.server->requestCount("GET", "/avatar.png"), downloads);
     }
 
     void decodesAPictureOnceNotOnEveryChange()
     {
-        store->entries.insert("avatar_image", QString::fromLatin1(pngOf(Qt::red).toBase64()));
+        fixture.store->entries.insert("avatar_image", QString::fromLatin1(pngOf(Qt::red).toBase64()));
         showHeader(user("Anna"));
         REQUIRE_CHILD(AnimatedAvatar, avatar, header, QStringLiteral("profileAvatarButton"));
         QTRY_VERIFY(!avatar->picture().isNull());
         const qint64 decoded = avatar->picture().cacheKey();
 
         // A new user record rebuilds the avatar state, which reads the same picture again.
-        AvatarController &controller = scope->read(avatarControllerProvider);
+        AvatarController &controller = fixture.scope->read(avatarControllerProvider);
         QSignalSpy changes(&controller, &AvatarController::stateChanged);
-        scope->read(authControllerProvider).applyUser(user("Anna Kiss"));
+        fixture.scope->read(authControllerProvider).applyUser(user("Anna Kiss"));
         header->setUser(user("Anna Kiss"));
         QTRY_VERIFY(changes.count() >= 2 && !controller.state().isLoading());
         header->grab();
@@ -265,7 +246,7 @@ private slots:
 
         showHeader(user("Kiss Anna"));
         REQUIRE_CHILD(AnimatedAvatar, avatar, header, QStringLiteral("profileAvatarButton"));
-        auto *messages = new TransientMessageHost(window.get(), std::chrono::seconds(2));
+        TransientMessageHost *messages = &fixture.showMessagesFor(std::chrono::seconds(2));
         messages->showReplacing(QStringLiteral("Earlier"));
         QTest::mouseClick(avatar, Qt::LeftButton);
         QCOMPARE(picks, 1);
@@ -274,14 +255,14 @@ private slots:
             QTRY_COMPARE(messages->pendingCount(), 1);
             QCOMPARE(messages->currentMessage(), QStringLiteral("Earlier"));
             QTRY_COMPARE(messages->currentMessage(), failure);
-            QVERIFY(!store->entries.contains("avatar_image"));
+            QVERIFY(!fixture.store->entries.contains("avatar_image"));
             QVERIFY(avatar->picture().isNull());
             return;
         }
         if (!cancel) {
             QTRY_VERIFY(!avatar->picture().isNull());
             QCOMPARE(middleColor(avatar->picture()), QColor(Qt::green));
-            QVERIFY(store->entries.contains("avatar_image"));
+            QVERIFY(fixture.store->entries.contains("avatar_image"));
         } else {
             QVERIFY(avatar->picture().isNull());
         }
@@ -365,7 +346,7 @@ private slots:
     {
         QFETCH(bool, entranceBegun);
         showHeader(user("Anna"), entranceBegun);
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
         REQUIRE_CHILD(QAbstractAnimation, entrance, header, QStringLiteral("entrance"));
         REQUIRE_CHILD(QAbstractAnimation, lightBand, header, QStringLiteral("lightBand"));
         if (entranceBegun) {
@@ -433,40 +414,6 @@ private slots:
                 QVERIFY2(offCard, qPrintable(QString::number(millisecond)));
         }
         QVERIFY(::lightBandShift(0.0) + 0.35 >= 1.0);
-    }
-
-    // Leaves profile-header-<theme>-<picture|initials>.png in OBRALIN_SCREENSHOT_DIR.
-    void rendersInBothThemes()
-    {
-        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
-        for (const bool withPicture : {false, true}) {
-            if (withPicture)
-                store->entries.insert("avatar_image", QString::fromLatin1(pngOf(QColor(0x3A, 0x9D, 0x8F)).toBase64()));
-            showHeader(user(u"Kiss Éva Anna"_qs, QDateTime::fromString("2021-03-04T10:00:00Z", Qt::ISODate)));
-            REQUIRE_CHILD(QAbstractAnimation, entrance, header, QStringLiteral("entrance"));
-            REQUIRE_CHILD(QAbstractAnimation, lightBand, header, QStringLiteral("lightBand"));
-            REQUIRE_CHILD(QAbstractAnimation, pulse, header, QStringLiteral("pulse"));
-            REQUIRE_CHILD(AnimatedAvatar, avatar, header, QStringLiteral("profileAvatarButton"));
-            QTRY_COMPARE(entrance->currentTime(), entrance->duration());
-            QTRY_COMPARE(avatar->picture().isNull(), !withPicture);
-            // The pulse at its fullest and the band on the card; the avatar at rest, not focused.
-            pulse->setCurrentTime(2400);
-            lightBand->setCurrentTime(600);
-            avatar->clearFocus();
-            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
-                CurrentTheme::apply(theme);
-                QCoreApplication::processEvents();
-                const QImage image = window->grab().toImage();
-                // Corner colours fixed in every theme: inside the card's rounded corners.
-                const QPoint topLeft = header->mapTo(window.get(), QPoint(16, 6));
-                QCOMPARE(image.pixelColor(2, 2), theme.palette.background);
-                QVERIFY(image.pixelColor(topLeft).blue() < 0x50);
-                QVERIFY(image.save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-header-%1-%2.png")
-                                       .arg(QLatin1StringView(name), withPicture ? "picture" : "initials")));
-            }
-            cleanup();
-        }
-        CurrentTheme::apply(AppTheme::light());
     }
 };
 

@@ -5,7 +5,6 @@
 #include "core/theme/current_theme.h"
 #include "core/ui/error_banner.h"
 #include "core/ui/icon_view.h"
-#include "core/ui/modal_overlay.h"
 #include "core/ui/pull_to_refresh_area.h"
 #include "core/ui/toggle_switch.h"
 #include "core/ui/transient_message_host.h"
@@ -13,18 +12,15 @@
 #include "desktop_key_bindings.h"
 #include "features/profile/application/profile_controller.h"
 #include "features/profile/application/sessions_controller.h"
-#include "features/profile/presentation/screens/profile_screen.h"
 #include "features/profile/presentation/widgets/profile_section.h"
-#include "in_memory_secure_store.h"
+#include "profile_screen_fixture.h"
 #include "required_child.h"
 #include "stub_http_server.h"
-#include "test_images.h"
 #include "test_scope.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,25 +37,6 @@ namespace {
 enum class Refresh { Button, Pull, Key };
 enum class Modal { NameSheet, NameSheetSending, RecoveryCodes };
 
-const QJsonObject anna{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", "Kiss Anna"}, {"created_at", "2021-03-04T10:00:00Z"}};
-
-// Anna with two-factor on and as many recovery codes left of ten as given; none for a service
-// that does not count them.
-QJsonObject annaWithCodesLeft(std::optional<int> left)
-{
-    QJsonObject user = anna;
-    user.insert("two_factor_enabled", true);
-    if (left) {
-        user.insert("recovery_codes_left", *left);
-        user.insert("recovery_codes_total", 10);
-    }
-    return user;
-}
-
-const QStringList newCodes{"k3v9-x2qa-m7pd-4hzt", "w8re-n5cj-b2lx-9sfu", "q6ty-3mwe-h4ga-7vkd", "p5nb-r2zc-e7uf-6jtx",
-                           "d3hw-a9qm-t4kl-8xvs", "f6ge-y2ru-c5pn-3bqz", "j7tm-s4dk-w9ha-2lce", "u8xb-g3fv-n6qj-5mrp",
-                           "z2ek-l7wa-v4ts-9hdn", "c9rf-m3yb-q8gu-4kea"};
-
 // Whether any fully opaque pixel of the picture is the colour.
 bool paintsIn(const QImage &picture, const QColor &color)
 {
@@ -72,27 +49,6 @@ bool paintsIn(const QImage &picture, const QColor &color)
     return false;
 }
 
-// Where Anna is signed in, as the service lists it: this computer, then the others by when
-// they were last seen.
-QJsonObject annasDevices()
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const auto device = [&now](const char *id, const char *name, const char *platform, const char *address,
-                               std::chrono::seconds sinceSeen, bool current) {
-        return QJsonObject{{"id", id},
-                           {"device", name},
-                           {"platform", platform},
-                           {"ip_address", address},
-                           {"last_seen", now.addSecs(-sinceSeen.count()).toString(Qt::ISODate)},
-                           {"current", current}};
-    };
-    using namespace std::chrono_literals;
-    return {{"sessions", QJsonArray{device("s1", "HP EliteDesk 800 G6", "windows", "203.0.113.24", 0s, true),
-                                    device("s2", "Samsung Galaxy S23", "android", "198.51.100.73", 90s, false),
-                                    device("s3", "Lenovo ThinkPad T14", "windows", "192.0.2.145", 3h, false),
-                                    device("s4", "MacBook Air", "macos", "203.0.113.201", 12 * 24h, false)}}};
-}
-
 } // namespace
 
 // The profile screen through its real widgets, signed in through a restored session.
@@ -101,40 +57,30 @@ class TestProfileScreen : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<StubHttpServer> server;
-    std::shared_ptr<InMemorySecureStore> store;
-    std::unique_ptr<AppScope> scope;
-    std::unique_ptr<ProfileScreen> screen;
+    ProfileScreenFixture fixture;
 
-    // The first answer restores the session, the second is the profile's own load.
-    void showSignedIn(const Reply &profileReply)
-    {
-        scope = createSignedInScope(*server, store, anna);
-        server->on("GET", "/auth/autologin", profileReply);
-        screen = std::make_unique<ProfileScreen>(*scope);
-        screen->resize(800, 900);
-        screen->show();
-    }
+    void showSignedIn(const Reply &profileReply) { fixture.showSignedIn(profileReply); }
+    ProfileScreen *screen() const { return fixture.screen.get(); }
+    bool shows(const QString &name) const { return fixture.shows(name); }
 
-    bool shows(const QString &name) const { return isShown(childNamed(screen.get(), name)); }
-
-    ProfileController &profile() const { return scope->read(profileControllerProvider); }
+    ProfileController &profile() const { return fixture.scope->read(profileControllerProvider); }
 
     // Signed in, with the profile and the devices loaded and the window taking keys.
     void showLoaded()
     {
-        server->on("GET", "/auth/sessions", Reply::json(200, QJsonArray{}));
+        fixture.server->on("GET", "/auth/sessions", Reply::json(200, QJsonArray{}));
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
         QTRY_VERIFY(!profile().state().isLoading());
-        QTRY_VERIFY(!scope->read(sessionsControllerProvider).state().isLoading());
-        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        QTRY_VERIFY(!fixture.scope->read(sessionsControllerProvider).state().isLoading());
+        QVERIFY(QTest::qWaitForWindowActive(screen()));
     }
 
     // Two notches of the wheel up at the top of the content: pulled past the threshold.
     void pullDown() const
     {
-        QWidget *viewport = screen->findChild<PullToRefreshArea *>()->viewport();
+        REQUIRE_CHILD(PullToRefreshArea, area, screen(), QString());
+        QWidget *viewport = area->viewport();
         const QPointF at(viewport->width() / 2.0, 20);
         QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 2 * QWheelEvent::DefaultDeltasPerStep),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -144,44 +90,32 @@ private:
     // The name sheet, opened with the keyboard, with more typed after the name.
     QLineEdit *openNameSheetAndType()
     {
-        QWidget *row = requireChild(screen.get(), QStringLiteral("nameRow"));
+        QWidget *row = requireChild(screen(), QStringLiteral("nameRow"));
         if (!row)
             return nullptr;
         row->setFocus();
         QTest::keyClick(row, Qt::Key_Space);
-        auto *field = requireChild<QLineEdit>(screen.get(), QStringLiteral("nameFieldInput"), Among::Shown);
+        auto *field = requireChild<QLineEdit>(screen(), QStringLiteral("nameFieldInput"), Among::Shown);
         if (field)
             QTest::keyClicks(field, QStringLiteral(" Kata"));
         return field;
     }
 
-    // The new-codes dialog opened from its row, settled, with a code typed.
-    void openNewCodesDialogAndType(const QString &code)
-    {
-        QTRY_VERIFY(shows("recoveryCodesRow"));
-        REQUIRE_CHILD(ProfileActionTile, row, screen.get(), QStringLiteral("recoveryCodesRow"), Among::Shown);
-        row->setFocus();
-        QTest::keyClick(row, Qt::Key_Space);
-        QTRY_VERIFY(shows("newRecoveryCodesDialog"));
-        REQUIRE_CHILD(ModalOverlay, overlay, screen.get(), QString());
-        QTRY_VERIFY(!overlay->isEntering());
-        REQUIRE_CHILD(QLineEdit, field, screen.get(), QStringLiteral("twoFactorCodeField"), Among::Shown);
-        QTest::keyClicks(field, code);
-    }
+    void openNewCodesDialogAndType(const QString &code) { fixture.openNewCodesDialogAndType(code); }
 
     // Two-factor turned on through its dialog, which then shows the recovery codes.
     void openRecoveryCodes()
     {
-        server->on("POST", "/auth/2fa/setup",
-                   Reply::json(200, QJsonObject{{"secret", "JBSWY3DPEHPK3PXP"},
-                                                {"otpauth_uri", "otpauth://totp/Obralin:anna%40example.hu?secret=JBSWY3DPEHPK3PXP"}}));
-        server->on("POST", "/auth/2fa/enable", Reply::json(200, QJsonObject{{"recovery_codes", QJsonArray{"k3v9-x2qa-m7pd-4hzt"}}}));
-        REQUIRE_CHILD(QWidget, twoFactorSwitch, screen.get(), QStringLiteral("twoFactorSwitch"));
+        fixture.server->on("POST", "/auth/2fa/setup",
+                           Reply::json(200, QJsonObject{{"secret", "JBSWY3DPEHPK3PXP"},
+                                                        {"otpauth_uri", "otpauth://totp/Obralin:anna%40example.hu?secret=JBSWY3DPEHPK3PXP"}}));
+        fixture.server->on("POST", "/auth/2fa/enable", Reply::json(200, QJsonObject{{"recovery_codes", QJsonArray{"k3v9-x2qa-m7pd-4hzt"}}}));
+        REQUIRE_CHILD(QWidget, twoFactorSwitch, screen(), QStringLiteral("twoFactorSwitch"));
         QTest::mouseClick(twoFactorSwitch, Qt::LeftButton);
         QTRY_VERIFY(shows("twoFactorSetupForm"));
-        REQUIRE_CHILD(QLineEdit, code, screen.get(), QStringLiteral("twoFactorCodeField"), Among::Shown);
+        REQUIRE_CHILD(QLineEdit, code, screen(), QStringLiteral("twoFactorCodeField"), Among::Shown);
         QTest::keyClicks(code, QStringLiteral("123456"));
-        REQUIRE_CHILD(QPushButton, enable, screen.get(), QStringLiteral("twoFactorEnableButton"), Among::Shown);
+        REQUIRE_CHILD(QPushButton, enable, screen(), QStringLiteral("twoFactorEnableButton"), Among::Shown);
         QTest::mouseClick(enable, Qt::LeftButton);
         QTRY_VERIFY(shows("recoveryCodesView"));
     }
@@ -189,27 +123,18 @@ private:
 private slots:
     void initTestCase() { QVERIFY(prepareAsStartUp()); }
 
-    void init()
-    {
-        server = std::make_unique<StubHttpServer>();
-        store = std::make_shared<InMemorySecureStore>();
-    }
-
-    void cleanup()
-    {
-        screen.reset();
-        scope.reset();
-    }
+    void init() { fixture.setUp(); }
+    void cleanup() { fixture.tearDown(); }
 
     // Until the first load answers the signed-in user stands in, so the content shows at once.
     void showsTheUsersRows()
     {
         showSignedIn(Reply::json(200, QJsonObject{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", ""}, {"two_factor_enabled", true}}));
         QTRY_VERIFY(shows("profileContent"));
-        REQUIRE_CHILD(ProfileActionTile, nameRow, screen.get(), QStringLiteral("nameRow"));
-        REQUIRE_CHILD(ProfileActionTile, emailRow, screen.get(), QStringLiteral("emailRow"));
-        REQUIRE_CHILD(ToggleSwitch, twoFactorSwitch, screen.get(), QStringLiteral("twoFactorSwitch"));
-        REQUIRE_CHILD(ProfileActionTile, twoFactorRow, screen.get(), QStringLiteral("twoFactorRow"));
+        REQUIRE_CHILD(ProfileActionTile, nameRow, screen(), QStringLiteral("nameRow"));
+        REQUIRE_CHILD(ProfileActionTile, emailRow, screen(), QStringLiteral("emailRow"));
+        REQUIRE_CHILD(ToggleSwitch, twoFactorSwitch, screen(), QStringLiteral("twoFactorSwitch"));
+        REQUIRE_CHILD(ProfileActionTile, twoFactorRow, screen(), QStringLiteral("twoFactorRow"));
         QTRY_COMPARE(nameRow->subtitle(), AppLocalizations::of().t(u"profile.nameEmpty"));
         QCOMPARE(emailRow->subtitle(), QStringLiteral("anna@example.hu"));
         QVERIFY(twoFactorSwitch->isChecked());
@@ -222,16 +147,16 @@ private slots:
     {
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
-        server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
-        QTest::keyClick(screen.get(), Qt::Key_F5);
+        fixture.server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
+        QTest::keyClick(screen(), Qt::Key_F5);
         QTRY_VERIFY(shows("profileErrorState"));
-        REQUIRE_CHILD(QLabel, message, screen.get(), QStringLiteral("profileErrorMessage"));
-        REQUIRE_CHILD(QPushButton, retry, screen.get(), QStringLiteral("profileRetryButton"));
+        REQUIRE_CHILD(QLabel, message, screen(), QStringLiteral("profileErrorMessage"));
+        REQUIRE_CHILD(QPushButton, retry, screen(), QStringLiteral("profileRetryButton"));
         QCOMPARE(message->text(), QStringLiteral("Karbantartás"));
 
-        server->on("GET", "/auth/autologin", Reply::hang());
+        fixture.server->on("GET", "/auth/autologin", Reply::hang());
         QTest::mouseClick(retry, Qt::LeftButton);
-        QTRY_VERIFY(scope->read(profileControllerProvider).state().isRefreshing());
+        QTRY_VERIFY(fixture.scope->read(profileControllerProvider).state().isRefreshing());
         QVERIFY(shows("profileErrorState"));
         QVERIFY(!shows("profileLoading"));
     }
@@ -261,11 +186,11 @@ private slots:
         QFETCH(DesktopKeyBindings::Desktop, desktop);
         const DesktopKeyBindings bindings(desktop);
         showLoaded();
-        const qsizetype profileLoads = server->requestCount("GET", "/auth/autologin");
-        const qsizetype deviceLoads = server->requestCount("GET", "/auth/sessions");
-        server->on("GET", "/auth/autologin", Reply::hang());
+        const qsizetype profileLoads = fixture.server->requestCount("GET", "/auth/autologin");
+        const qsizetype deviceLoads = fixture.server->requestCount("GET", "/auth/sessions");
+        fixture.server->on("GET", "/auth/autologin", Reply::hang());
 
-        REQUIRE_CHILD(QToolButton, refreshButton, screen.get(), QStringLiteral("profileRefreshButton"));
+        REQUIRE_CHILD(QToolButton, refreshButton, screen(), QStringLiteral("profileRefreshButton"));
         switch (way) {
         case Refresh::Button:
             QTest::mouseClick(refreshButton, Qt::LeftButton);
@@ -274,20 +199,20 @@ private slots:
             pullDown();
             break;
         case Refresh::Key:
-            QTest::keyClick(screen.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QTest::keyClick(screen(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             break;
         }
         QVERIFY(profile().state().isRefreshing());
         QTRY_VERIFY(shows("pullToRefreshIndicator"));
-        QTRY_COMPARE(server->requestCount("GET", "/auth/autologin"), profileLoads + 1);
-        QTRY_COMPARE(server->requestCount("GET", "/auth/sessions"), deviceLoads + 1);
+        QTRY_COMPARE(fixture.server->requestCount("GET", "/auth/autologin"), profileLoads + 1);
+        QTRY_COMPARE(fixture.server->requestCount("GET", "/auth/sessions"), deviceLoads + 1);
     }
 
     // What nothing on screen told before: the title bar offers the reload, named, with its key.
     void theRefreshButtonTellsItsKey()
     {
         showLoaded();
-        REQUIRE_CHILD(QToolButton, button, screen.get(), QStringLiteral("profileRefreshButton"));
+        REQUIRE_CHILD(QToolButton, button, screen(), QStringLiteral("profileRefreshButton"));
         QVERIFY(button->isVisible());
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
         QCOMPARE(accessible->role(), QAccessible::Button);
@@ -333,14 +258,14 @@ private slots:
             typed = field->text();
         }
         if (modal == Modal::NameSheetSending) {
-            server->on("PATCH", "/users/me", Reply::hang());
-            REQUIRE_CHILD(QPushButton, save, screen.get(), QStringLiteral("saveNameButton"), Among::Shown);
+            fixture.server->on("PATCH", "/users/me", Reply::hang());
+            REQUIRE_CHILD(QPushButton, save, screen(), QStringLiteral("saveNameButton"), Among::Shown);
             QTest::mouseClick(save, Qt::LeftButton);
-            QTRY_COMPARE(server->requestCount("PATCH", "/users/me"), 1);
+            QTRY_COMPARE(fixture.server->requestCount("PATCH", "/users/me"), 1);
         }
-        server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
+        fixture.server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
 
-        QTest::keyClick(screen.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(screen(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QVERIFY(!profile().state().isLoading());
         QVERIFY(shows(modal == Modal::RecoveryCodes ? "recoveryCodesView" : "editNameSheet"));
         if (field)
@@ -352,8 +277,8 @@ private slots:
     void aFailedReloadWaitsUntilTheSheetHasClosed()
     {
         showLoaded();
-        server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
-        QTest::keyClick(screen.get(), Qt::Key_F5);
+        fixture.server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
+        QTest::keyClick(screen(), Qt::Key_F5);
         const QPointer<QLineEdit> field = openNameSheetAndType();
         QVERIFY(field);
         const QString typed = field->text();
@@ -366,7 +291,7 @@ private slots:
 
         QTest::keyClick(field, Qt::Key_Escape);
         QTRY_VERIFY(shows("profileErrorState"));
-        REQUIRE_CHILD(QLabel, errorMessage, screen.get(), QStringLiteral("profileErrorMessage"), Among::Shown);
+        REQUIRE_CHILD(QLabel, errorMessage, screen(), QStringLiteral("profileErrorMessage"), Among::Shown);
         QCOMPARE(errorMessage->text(), QStringLiteral("Karbantartás"));
     }
 
@@ -389,11 +314,11 @@ private slots:
         QFETCH(QString, stored);
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
-        REQUIRE_CHILD(QComboBox, comboBox, screen.get(), choice);
+        REQUIRE_CHILD(QComboBox, comboBox, screen(), choice);
         // As a choice from the open list arrives.
         comboBox->setCurrentIndex(index);
         emit comboBox->activated(index);
-        QTRY_COMPARE(store->entries.value(key), stored);
+        QTRY_COMPARE(fixture.store->entries.value(key), stored);
         useCatalogue("en");
     }
 
@@ -401,9 +326,9 @@ private slots:
     {
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
-        REQUIRE_CHILD(QComboBox, themeChoice, screen.get(), QStringLiteral("themeChoice"));
-        REQUIRE_CHILD(QComboBox, languageChoice, screen.get(), QStringLiteral("languageChoice"));
-        REQUIRE_CHILD(ProfileActionTile, languageRow, screen.get(), QStringLiteral("languageRow"));
+        REQUIRE_CHILD(QComboBox, themeChoice, screen(), QStringLiteral("themeChoice"));
+        REQUIRE_CHILD(QComboBox, languageChoice, screen(), QStringLiteral("languageChoice"));
+        REQUIRE_CHILD(ProfileActionTile, languageRow, screen(), QStringLiteral("languageRow"));
         QCOMPARE(themeChoice->currentText(), AppLocalizations::of().t(u"theme.device"));
         QCOMPARE(languageChoice->currentText(), AppLocalizations::of().t(u"language.device"));
         QCOMPARE(languageRow->subtitle(), AppLocalizations::of().t(u"language.device"));
@@ -416,7 +341,7 @@ private slots:
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
         for (const QString name : {"themeChoice", "languageChoice"}) {
-            REQUIRE_CHILD(QComboBox, choice, screen.get(), name);
+            REQUIRE_CHILD(QComboBox, choice, screen(), name);
             // Without the focus ring, which a focused one shows all round.
             choice->clearFocus();
             QWidget *row = choice->parentWidget();
@@ -438,10 +363,10 @@ private slots:
         QFETCH(int, key);
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
-        REQUIRE_CHILD(ProfileActionTile, signOut, screen.get(), QStringLiteral("signOutRow"));
+        REQUIRE_CHILD(ProfileActionTile, signOut, screen(), QStringLiteral("signOutRow"));
         QCOMPARE(signOut->focusPolicy(), Qt::StrongFocus);
         QTest::keyClick(signOut, Qt::Key(key));
-        QTRY_COMPARE(scope->read(authControllerProvider).state().status(), AuthStatus::Unauthenticated);
+        QTRY_COMPARE(fixture.scope->read(authControllerProvider).state().status(), AuthStatus::Unauthenticated);
     }
 
     void theRecoveryCodesRowTellsHowManyAreLeft_data()
@@ -479,7 +404,7 @@ private slots:
         QTRY_VERIFY(shows("profileContent"));
         QTRY_VERIFY(!profile().state().isLoading());
         QCOMPARE(profile().state().currentValue()->recoveryCodes(), User::fromJson(user).recoveryCodes());
-        REQUIRE_CHILD(ProfileActionTile, row, screen.get(), QStringLiteral("recoveryCodesRow"));
+        REQUIRE_CHILD(ProfileActionTile, row, screen(), QStringLiteral("recoveryCodesRow"));
         REQUIRE_CHILD(QLabel, subtitleLabel, row, QStringLiteral("tileSubtitle"));
         REQUIRE_CHILD(IconView, icon, row, QString());
 
@@ -501,23 +426,23 @@ private slots:
     // Renewed from the row, the codes count as all left; the old count and its warning go.
     void newCodesFromTheRowAreCountedAsAllLeft()
     {
-        server->on("GET", "/auth/sessions", Reply::json(200, QJsonArray{}));
-        server->on("POST", "/auth/2fa/recovery-codes", Reply::json(200, QJsonObject{{"recovery_codes", QJsonArray::fromStringList(newCodes)}}));
+        fixture.server->on("GET", "/auth/sessions", Reply::json(200, QJsonArray{}));
+        fixture.server->on("POST", "/auth/2fa/recovery-codes", Reply::json(200, QJsonObject{{"recovery_codes", QJsonArray::fromStringList(newCodes)}}));
         showSignedIn(Reply::json(200, annaWithCodesLeft(1)));
         QTRY_VERIFY(shows("profileContent"));
-        REQUIRE_CHILD(ProfileActionTile, row, screen.get(), QStringLiteral("recoveryCodesRow"));
+        REQUIRE_CHILD(ProfileActionTile, row, screen(), QStringLiteral("recoveryCodesRow"));
         QTRY_VERIFY(row->isWarning());
         openNewCodesDialogAndType(QStringLiteral("123456"));
-        REQUIRE_CHILD(QPushButton, renew, screen.get(), QStringLiteral("newRecoveryCodesButton"), Among::Shown);
+        REQUIRE_CHILD(QPushButton, renew, screen(), QStringLiteral("newRecoveryCodesButton"), Among::Shown);
         QTest::mouseClick(renew, Qt::LeftButton);
         QTRY_VERIFY(shows("recoveryCodesView"));
-        QCOMPARE(server->requestCount("POST", "/auth/2fa/recovery-codes"), 1);
+        QCOMPARE(fixture.server->requestCount("POST", "/auth/2fa/recovery-codes"), 1);
 
-        REQUIRE_CHILD(QPushButton, done, screen.get(), QStringLiteral("recoveryCodesDoneButton"), Among::Shown);
+        REQUIRE_CHILD(QPushButton, done, screen(), QStringLiteral("recoveryCodesDoneButton"), Among::Shown);
         QTest::mouseClick(done, Qt::LeftButton);
         QTRY_VERIFY(!shows("newRecoveryCodesDialog"));
-        QTRY_COMPARE(TransientMessageHost::of(screen.get())->currentMessage(), AppLocalizations::of().t(u"profile.recoveryCodesRenewed"));
-        REQUIRE_CHILD(ProfileActionTile, renewedRow, screen.get(), QStringLiteral("recoveryCodesRow"));
+        QTRY_COMPARE(TransientMessageHost::of(screen())->currentMessage(), AppLocalizations::of().t(u"profile.recoveryCodesRenewed"));
+        REQUIRE_CHILD(ProfileActionTile, renewedRow, screen(), QStringLiteral("recoveryCodesRow"));
         QCOMPARE(renewedRow->subtitle(),
                  AppLocalizations::of().plural(u"profile.recoveryCodesLeft", 10, {{QStringLiteral("left"), 10}}));
         QVERIFY(!renewedRow->isWarning());
@@ -526,18 +451,18 @@ private slots:
     // A service from before the call answers 404: the dialog shows that failure and stays.
     void newCodesFromAnOlderServiceFailInTheDialog()
     {
-        server->on("POST", "/auth/2fa/recovery-codes", Reply::json(404, QJsonObject{{"detail", "Not Found"}}));
+        fixture.server->on("POST", "/auth/2fa/recovery-codes", Reply::json(404, QJsonObject{{"detail", "Not Found"}}));
         showSignedIn(Reply::json(200, annaWithCodesLeft(std::nullopt)));
         QTRY_VERIFY(shows("profileContent"));
         openNewCodesDialogAndType(QStringLiteral("123456"));
-        REQUIRE_CHILD(QPushButton, renew, screen.get(), QStringLiteral("newRecoveryCodesButton"), Among::Shown);
+        REQUIRE_CHILD(QPushButton, renew, screen(), QStringLiteral("newRecoveryCodesButton"), Among::Shown);
         QTest::mouseClick(renew, Qt::LeftButton);
 
-        QTRY_VERIFY(isShown(childNamed(screen.get(), QStringLiteral("twoFactorError"), Among::Shown)));
-        REQUIRE_CHILD(ErrorBanner, banner, screen.get(), QStringLiteral("twoFactorError"), Among::Shown);
+        QTRY_VERIFY(isShown(childNamed(screen(), QStringLiteral("twoFactorError"), Among::Shown)));
+        REQUIRE_CHILD(ErrorBanner, banner, screen(), QStringLiteral("twoFactorError"), Among::Shown);
         QCOMPARE(banner->message(), QStringLiteral("Not Found"));
         QVERIFY(shows("newRecoveryCodesForm"));
-        QVERIFY(TransientMessageHost::of(screen.get())->currentMessage().isEmpty());
+        QVERIFY(TransientMessageHost::of(screen())->currentMessage().isEmpty());
     }
 
     // Pressing the switch only asks: what it shows follows the profile alone.
@@ -545,7 +470,7 @@ private slots:
     {
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
-        REQUIRE_CHILD(ToggleSwitch, toggle, screen.get(), QStringLiteral("twoFactorSwitch"));
+        REQUIRE_CHILD(ToggleSwitch, toggle, screen(), QStringLiteral("twoFactorSwitch"));
         QSignalSpy asked(toggle, &ToggleSwitch::changeRequested);
         QTest::mouseClick(toggle, Qt::LeftButton);
         QTest::keyClick(toggle, Qt::Key_Space);
@@ -559,9 +484,9 @@ private slots:
     void twoFactorSwitchsAccessibleActionOnlyAsks()
     {
         showSignedIn(Reply::json(200, anna));
-        server->on("POST", "/auth/2fa/setup", Reply::hang());
+        fixture.server->on("POST", "/auth/2fa/setup", Reply::hang());
         QTRY_VERIFY(shows("profileContent"));
-        REQUIRE_CHILD(ToggleSwitch, toggle, screen.get(), QStringLiteral("twoFactorSwitch"));
+        REQUIRE_CHILD(ToggleSwitch, toggle, screen(), QStringLiteral("twoFactorSwitch"));
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(toggle);
         QVERIFY(accessible->actionInterface());
         QCOMPARE(accessible->actionInterface()->actionNames().first(), QAccessibleActionInterface::toggleAction());
@@ -595,10 +520,10 @@ private slots:
         QFETCH(QString, modal);
         QFETCH(bool, twoFactor);
         showSignedIn(Reply::json(200, twoFactor ? annaWithCodesLeft(7) : anna));
-        server->on("POST", "/auth/2fa/setup", Reply::hang());
+        fixture.server->on("POST", "/auth/2fa/setup", Reply::hang());
         QTRY_VERIFY(shows("profileContent"));
-        REQUIRE_CHILD(QWidget, row, screen.get(), opener);
-        REQUIRE_CHILD(ToggleSwitch, twoFactorSwitch, screen.get(), QStringLiteral("twoFactorSwitch"));
+        REQUIRE_CHILD(QWidget, row, screen(), opener);
+        REQUIRE_CHILD(ToggleSwitch, twoFactorSwitch, screen(), QStringLiteral("twoFactorSwitch"));
         QTRY_COMPARE(twoFactorSwitch->isChecked(), twoFactor);
         row->setFocus();
         QTest::keyClick(row, Qt::Key_Space);
@@ -606,7 +531,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!shows(modal));
         QVERIFY(shows("profileContent"));
-        QVERIFY(TransientMessageHost::of(screen.get())->currentMessage().isEmpty());
+        QVERIFY(TransientMessageHost::of(screen())->currentMessage().isEmpty());
         QCOMPARE(twoFactorSwitch->isChecked(), twoFactor);
     }
 
@@ -616,8 +541,8 @@ private slots:
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
         const AppLocalizations &texts = AppLocalizations::of();
-        REQUIRE_CHILD(QWidget, twoFactorSwitch, screen.get(), QStringLiteral("twoFactorSwitch"));
-        REQUIRE_CHILD(QWidget, signOutRow, screen.get(), QStringLiteral("signOutRow"));
+        REQUIRE_CHILD(QWidget, twoFactorSwitch, screen(), QStringLiteral("twoFactorSwitch"));
+        REQUIRE_CHILD(QWidget, signOutRow, screen(), QStringLiteral("signOutRow"));
         QAccessibleInterface *toggle = QAccessible::queryAccessibleInterface(twoFactorSwitch);
         QCOMPARE(toggle->text(QAccessible::Name), texts.t(u"profile.twoFactor"));
         QVERIFY(toggle->state().checkable);
@@ -628,13 +553,13 @@ private slots:
         QVERIFY(signOut->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         // A drop-down is named by its row's title, the label it is the buddy of.
         for (const auto &[choice, title] : {std::pair{"themeChoice", u"profile.theme"}, std::pair{"languageChoice", u"profile.language"}}) {
-            REQUIRE_CHILD(QWidget, comboBox, screen.get(), QString::fromLatin1(choice));
+            REQUIRE_CHILD(QWidget, comboBox, screen(), QString::fromLatin1(choice));
             const auto labels = QAccessible::queryAccessibleInterface(comboBox)->relations(QAccessible::Label);
             QCOMPARE(labels.size(), 1);
             QCOMPARE(labels.first().first->text(QAccessible::Name), texts.t(title));
         }
         for (const char *name : {"nameRow", "emailRow", "passwordRow", "twoFactorRow", "themeRow", "languageRow"}) {
-            REQUIRE_CHILD(QWidget, row, screen.get(), QString::fromLatin1(name));
+            REQUIRE_CHILD(QWidget, row, screen(), QString::fromLatin1(name));
             QVERIFY2(!QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name).isEmpty(), name);
         }
     }
@@ -645,143 +570,43 @@ private slots:
     {
         AccessibilityCheck check;
         // Signed in without a stored profile, the screen waits for the first load.
-        scope = createTestScope(server->url(), store);
-        server->on("GET", "/auth/autologin", Reply::hang());
-        screen = std::make_unique<ProfileScreen>(*scope);
-        screen->resize(800, 900);
-        screen->show();
+        fixture.scope = createTestScope(fixture.server->url(), fixture.store);
+        fixture.server->on("GET", "/auth/autologin", Reply::hang());
+        fixture.screen = std::make_unique<ProfileScreen>(*fixture.scope);
+        screen()->resize(800, 900);
+        screen()->show();
         QTRY_VERIFY(shows("profileLoading"));
-        REQUIRE_CHILD(QWidget, loadingIndicator, screen.get(), QStringLiteral("profileLoading"));
+        REQUIRE_CHILD(QWidget, loadingIndicator, screen(), QStringLiteral("profileLoading"));
         QAccessibleInterface *loading = QAccessible::queryAccessibleInterface(loadingIndicator);
         QCOMPARE(loading->role(), QAccessible::ProgressBar);
         QVERIFY(loading->state().busy);
-        VERIFY_ACCESSIBLE(check, screen.get());
+        VERIFY_ACCESSIBLE(check, screen());
 
-        screen.reset();
-        scope.reset();
+        fixture.screen.reset();
+        fixture.scope.reset();
         showSignedIn(Reply::json(200, anna));
         QTRY_VERIFY(shows("profileContent"));
-        VERIFY_ACCESSIBLE(check, screen.get());
+        VERIFY_ACCESSIBLE(check, screen());
 
-        server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
-        QTest::keyClick(screen.get(), Qt::Key_F5);
+        fixture.server->on("GET", "/auth/autologin", Reply::json(503, QJsonObject{{"detail", "Karbantartás"}}));
+        QTest::keyClick(screen(), Qt::Key_F5);
         QTRY_VERIFY(shows("profileErrorState"));
-        VERIFY_ACCESSIBLE(check, screen.get());
+        VERIFY_ACCESSIBLE(check, screen());
         QVERIFY(check.announcements().contains(QStringLiteral("Karbantartás")));
         // The message was set before its page came on show: the announcer hears it as Qt does.
         QCOMPARE(check.announcerHeard(), check.announcements());
 
         // Back to the content, then a reload that keeps it on show under a turning indicator.
-        server->on("GET", "/auth/autologin", Reply::json(200, anna));
-        REQUIRE_CHILD(QPushButton, retry, screen.get(), QStringLiteral("profileRetryButton"));
+        fixture.server->on("GET", "/auth/autologin", Reply::json(200, anna));
+        REQUIRE_CHILD(QPushButton, retry, screen(), QStringLiteral("profileRetryButton"));
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY(shows("profileContent"));
-        server->on("GET", "/auth/autologin", Reply::hang());
-        QTest::keyClick(screen.get(), Qt::Key_F5);
+        fixture.server->on("GET", "/auth/autologin", Reply::hang());
+        QTest::keyClick(screen(), Qt::Key_F5);
         QTRY_VERIFY(shows("pullToRefreshIndicator"));
-        REQUIRE_CHILD(QWidget, refreshing, screen.get(), QStringLiteral("pullToRefreshIndicator"));
+        REQUIRE_CHILD(QWidget, refreshing, screen(), QStringLiteral("pullToRefreshIndicator"));
         QVERIFY(QAccessible::queryAccessibleInterface(refreshing)->state().busy);
-        VERIFY_ACCESSIBLE(check, screen.get());
-    }
-
-    void rendersTheRecoveryCodeCountInBothThemesAndLanguages_data()
-    {
-        QTest::addColumn<int>("left");
-        QTest::newRow("count") << 7;
-        QTest::newRow("warning") << 2;
-    }
-
-    // Leaves profile-recovery-codes-<count|warning>-<language>-<theme>.png of the security section.
-    void rendersTheRecoveryCodeCountInBothThemesAndLanguages()
-    {
-        QFETCH(int, left);
-        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
-        server->on("GET", "/auth/sessions", Reply::json(200, QJsonArray{}));
-        showSignedIn(Reply::json(200, annaWithCodesLeft(left)));
-        QTRY_VERIFY(shows("recoveryCodesRow"));
-        REQUIRE_CHILD(QWidget, section, screen.get(), QStringLiteral("securitySection"));
-        for (const QString language : {"hu", "en"}) {
-            useCatalogue(language);
-            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
-                CurrentTheme::apply(theme);
-                QTest::qWait(700);
-                const QString file = QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-recovery-codes-%1-%2-%3.png")
-                                         .arg(QLatin1StringView(QTest::currentDataTag()), language, QLatin1StringView(name));
-                QVERIFY(section->grab().save(file));
-            }
-        }
-        useCatalogue("en");
-        CurrentTheme::apply(AppTheme::light());
-    }
-
-    // Leaves profile-new-codes-<form|shown>-<language>-<theme>.png: the new-codes dialog over the
-    // screen with a code typed, then with the new codes.
-    void rendersTheNewCodesFlowInBothThemesAndLanguages()
-    {
-        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
-        server->on("GET", "/auth/sessions", Reply::json(200, QJsonArray{}));
-        server->on("POST", "/auth/2fa/recovery-codes", Reply::json(200, QJsonObject{{"recovery_codes", QJsonArray::fromStringList(newCodes)}}));
-        showSignedIn(Reply::json(200, annaWithCodesLeft(2)));
-        for (const QString language : {"hu", "en"}) {
-            useCatalogue(language);
-            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
-                CurrentTheme::apply(theme);
-                const auto save = [&, name](const char *state) {
-                    QVERIFY(screen->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-new-codes-%1-%2-%3.png")
-                                                    .arg(QLatin1StringView(state), language, QLatin1StringView(name))));
-                };
-                openNewCodesDialogAndType(QStringLiteral("123456"));
-                save("form");
-                REQUIRE_CHILD(QPushButton, renew, screen.get(), QStringLiteral("newRecoveryCodesButton"), Among::Shown);
-                QTest::mouseClick(renew, Qt::LeftButton);
-                QTRY_VERIFY(shows("recoveryCodesView"));
-                QTest::qWait(50);
-                save("shown");
-                REQUIRE_CHILD(QPushButton, done, screen.get(), QStringLiteral("recoveryCodesDoneButton"), Among::Shown);
-                QTest::mouseClick(done, Qt::LeftButton);
-                QTRY_VERIFY(!shows("newRecoveryCodesDialog"));
-            }
-        }
-        useCatalogue("en");
-        CurrentTheme::apply(AppTheme::light());
-    }
-
-    void rendersInBothThemesAndLanguages_data()
-    {
-        QTest::addColumn<bool>("withPicture");
-        QTest::newRow("initials") << false;
-        QTest::newRow("picture") << true;
-    }
-
-    void rendersInBothThemesAndLanguages()
-    {
-        QFETCH(bool, withPicture);
-        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
-        if (withPicture)
-            store->entries.insert("avatar_image", QString::fromLatin1(pngOf(QColor(0xE0, 0x7A, 0x5F)).toBase64()));
-        server->on("GET", "/auth/sessions", Reply::json(200, annasDevices()));
-        showSignedIn(Reply::json(200, anna));
-        // Tall enough for the whole page, the devices included.
-        screen->resize(800, 1500);
-        QTRY_VERIFY(shows("profileContent"));
-        QTRY_COMPARE(screen->findChildren<QWidget *>("sessionTile").size(), 4);
-        for (const QString language : {"hu", "en"}) {
-            useCatalogue(language);
-            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
-                CurrentTheme::apply(theme);
-                QTest::qWait(700);
-                const QString file = QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-%1-%2-%3.png")
-                                         .arg(language, QLatin1StringView(name), QLatin1StringView(QTest::currentDataTag()));
-                QVERIFY(screen->grab().save(file));
-            }
-        }
-        server->on("GET", "/auth/autologin", Reply::close());
-        QTest::keyClick(screen.get(), Qt::Key_F5);
-        QTRY_VERIFY(shows("profileErrorState"));
-        QVERIFY(screen->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/profile-error-en-dark-%1.png")
-                                        .arg(QLatin1StringView(QTest::currentDataTag()))));
-        useCatalogue("en");
-        CurrentTheme::apply(AppTheme::light());
+        VERIFY_ACCESSIBLE(check, screen());
     }
 };
 

@@ -1,10 +1,7 @@
-#include "app/tamrel_app.h"
 #include "accessibility_check.h"
 #include "await_task.h"
 #include "core/localization/app_localizations.h"
 #include "core/router/app_router.h"
-#include "core/theme/app_fonts.h"
-#include "core/theme/current_theme.h"
 #include "core/ui/auth_text_field.h"
 #include "core/ui/error_banner.h"
 #include "core/ui/loading_button.h"
@@ -12,13 +9,11 @@
 #include "core/ui/transient_message_host.h"
 #include "core/utils/validators.h"
 #include "features/auth/application/auth_controller.h"
-#include "features/profile/presentation/widgets/profile_sheets.h"
-#include "in_memory_secure_store.h"
+#include "profile_sheets_fixture.h"
 #include "required_child.h"
 #include "stub_http_server.h"
 #include "test_scope.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -31,12 +26,6 @@ using Reply = StubHttpServer::Reply;
 
 namespace {
 
-enum class Sheet { Name, Email, Password };
-
-// What the user types, field by field, in order.
-using Typing = QList<std::pair<QString, QString>>;
-
-const QJsonObject anna{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", "Kiss Anna"}, {"created_at", "2021-03-04T10:00:00Z"}};
 const QString refusal = QStringLiteral("A jelenlegi jelszó hibás.");
 const QStringList changePaths{"/users/me", "/auth/change-email", "/auth/change-password"};
 
@@ -49,73 +38,14 @@ class TestProfileSheets : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<StubHttpServer> server;
-    std::shared_ptr<InMemorySecureStore> store;
-    std::unique_ptr<AppScope> scope;
-    std::unique_ptr<TamrelApp> window;
-    // The name row; the profile screen may rebuild its rows when the user changes.
-    QPointer<QWidget> opener;
+    ProfileSheetsFixture fixture;
 
-    AppRouter &router() { return scope->read(routerProvider); }
-
-    QCoro::Task<std::optional<bool>> open(Sheet sheet, const QString &currentEmail = anna["email"].toString())
-    {
-        switch (sheet) {
-        case Sheet::Name:
-            return showEditNameSheet(opener, *scope, anna["full_name"].toString());
-        case Sheet::Email:
-            return showChangeEmailSheet(opener, *scope, currentEmail);
-        case Sheet::Password:
-            break;
-        }
-        return showChangePasswordSheet(opener, *scope);
-    }
-
-    static QString submitButton(Sheet sheet)
-    {
-        switch (sheet) {
-        case Sheet::Name:
-            return QStringLiteral("saveNameButton");
-        case Sheet::Email:
-            return QStringLiteral("sendConfirmationButton");
-        case Sheet::Password:
-            break;
-        }
-        return QStringLiteral("changePasswordButton");
-    }
-
-    bool sheetOpen() const { return childNamed<ModalOverlay>(window.get(), QString()) != nullptr; }
-
-    // Replaces what each field holds, as the user would.
-    void type(const Typing &typing)
-    {
-        for (const auto &[field, text] : typing) {
-            REQUIRE_CHILD(QLineEdit, input, window.get(), field + QStringLiteral("Input"));
-            input->clear();
-            QTest::keyClicks(input, text);
-        }
-    }
-
-    void submit(Sheet sheet)
-    {
-        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(sheet));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     // Requests of the sheets only: the profile screen beneath loads on its own.
     qsizetype changesSent() const
     {
-        return std::ranges::count_if(server->requests(), [](const StubHttpServer::Request &request) {
+        return std::ranges::count_if(fixture.server->requests(), [](const StubHttpServer::Request &request) {
             return changePaths.contains(request.target.path());
         });
-    }
-    void pressEscape() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }
-
-    // The catalogue's change and the layouts it asks for are posted; they are done before a
-    // check or a picture looks at the result.
-    static void switchLanguage(const QString &code)
-    {
-        useCatalogue(code);
-        QCoreApplication::sendPostedEvents();
     }
 
     static void addSheetColumn() { QTest::addColumn<Sheet>("sheet"); }
@@ -143,41 +73,15 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(AppFonts::load());
-        awaitTask(AppLocalizations::loadSupportedLanguages());
-        // The rows' expected texts are read before each test starts.
-        useCatalogue("en");
-    }
+    void initTestCase() { QVERIFY(prepareAsStartUp()); }
 
-    // The window shows the profile on top of home, as when the user opened it.
     void init()
     {
-        useCatalogue("en");
-        CurrentTheme::apply(AppTheme::light());
-        server = std::make_unique<StubHttpServer>();
-        store = std::make_shared<InMemorySecureStore>();
-        store->entries.insert("access_token", "header.payload.signature");
-        server->on("GET", "/auth/autologin", Reply::json(200, anna));
-        scope = createTestScope(server->url(), store);
-        window = std::make_unique<TamrelApp>(*scope);
-        window->resize(600, 820);
-        window->show();
-        QTRY_COMPARE(router().location(), QStringLiteral("/"));
-        router().push(QStringLiteral("/profile"));
-        QTRY_VERIFY(isShown(childNamed(window.get(), QStringLiteral("nameRow"))));
-        REQUIRE_CHILD(QWidget, nameRow, window.get(), QStringLiteral("nameRow"));
-        opener = nameRow;
-        opener->setFocus();
+        fixture.setUp();
+        fixture.showProfile();
     }
 
-    void cleanup()
-    {
-        window.reset();
-        scope.reset();
-        server.reset();
-    }
+    void cleanup() { fixture.tearDown(); }
 
     void aFailedCheckShowsUnderTheFieldAndSendsNothing_data()
     {
@@ -209,21 +113,21 @@ private slots:
         QFETCH(Typing, typing);
         QFETCH(QString, field);
         QFETCH(QString, message);
-        QCoro::Task<std::optional<bool>> opened = open(sheet);
-        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        QCoro::Task<std::optional<bool>> opened = fixture.open(sheet);
+        REQUIRE_CHILD(ModalOverlay, overlay, fixture.window.get(), QString());
         REQUIRE_CHILD(ErrorBanner, banner, overlay, QString());
-        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(sheet));
-        REQUIRE_CHILD(QLabel, error, window.get(), field + QStringLiteral("Error"));
+        REQUIRE_CHILD(LoadingButton, button, fixture.window.get(), ProfileSheetsFixture::submitButton(sheet));
+        REQUIRE_CHILD(QLabel, error, fixture.window.get(), field + QStringLiteral("Error"));
         const qsizetype before = changesSent();
-        type(typing);
+        fixture.type(typing);
 
-        submit(sheet);
+        fixture.submit(sheet);
         QVERIFY(error->isVisible());
         QCOMPARE(error->text(), message);
         QVERIFY(!button->isBusy());
         QVERIFY(!banner->isVisible());
         QCOMPARE(changesSent(), before);
-        pressEscape();
+        fixture.pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
     }
 
@@ -243,15 +147,15 @@ private slots:
         QFETCH(QString, current);
         QFETCH(QString, typed);
         QFETCH(bool, refused);
-        server->on("POST", "/auth/change-email", Reply::hang());
-        QCoro::Task<std::optional<bool>> opened = open(Sheet::Email, current);
-        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        fixture.server->on("POST", "/auth/change-email", Reply::hang());
+        QCoro::Task<std::optional<bool>> opened = fixture.open(Sheet::Email, current);
+        REQUIRE_CHILD(ModalOverlay, overlay, fixture.window.get(), QString());
         REQUIRE_CHILD(ErrorBanner, banner, overlay, QString());
-        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(Sheet::Email));
+        REQUIRE_CHILD(LoadingButton, button, fixture.window.get(), ProfileSheetsFixture::submitButton(Sheet::Email));
         const qsizetype before = changesSent();
-        type({{"newEmailField", typed}, {"currentPasswordField", "old password"}});
+        fixture.type({{"newEmailField", typed}, {"currentPasswordField", "old password"}});
 
-        submit(Sheet::Email);
+        fixture.submit(Sheet::Email);
         QCOMPARE(banner->isVisible(), refused);
         QCOMPARE(button->isBusy(), !refused);
         if (refused) {
@@ -260,7 +164,7 @@ private slots:
         } else {
             QTRY_COMPARE(changesSent(), before + 1);
         }
-        pressEscape();
+        fixture.pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
     }
 
@@ -268,24 +172,24 @@ private slots:
     // service answers; a failed check leaves it.
     void theBannerGivesWayToTheNextValidAttempt()
     {
-        server->on("POST", "/auth/change-email", Reply::hang());
-        QCoro::Task<std::optional<bool>> opened = open(Sheet::Email);
-        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        fixture.server->on("POST", "/auth/change-email", Reply::hang());
+        QCoro::Task<std::optional<bool>> opened = fixture.open(Sheet::Email);
+        REQUIRE_CHILD(ModalOverlay, overlay, fixture.window.get(), QString());
         REQUIRE_CHILD(ErrorBanner, banner, overlay, QString());
-        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(Sheet::Email));
-        type({{"newEmailField", "anna@example.hu"}, {"currentPasswordField", "old password"}});
-        submit(Sheet::Email);
+        REQUIRE_CHILD(LoadingButton, button, fixture.window.get(), ProfileSheetsFixture::submitButton(Sheet::Email));
+        fixture.type({{"newEmailField", "anna@example.hu"}, {"currentPasswordField", "old password"}});
+        fixture.submit(Sheet::Email);
         QVERIFY(banner->isVisible());
 
-        type({{"currentPasswordField", "short"}});
-        submit(Sheet::Email);
+        fixture.type({{"currentPasswordField", "short"}});
+        fixture.submit(Sheet::Email);
         QVERIFY(banner->isVisible());
 
-        type({{"newEmailField", "bela@example.hu"}, {"currentPasswordField", "old password"}});
-        submit(Sheet::Email);
+        fixture.type({{"newEmailField", "bela@example.hu"}, {"currentPasswordField", "old password"}});
+        fixture.submit(Sheet::Email);
         QVERIFY(button->isBusy());
         QVERIFY(!banner->isVisible());
-        pressEscape();
+        fixture.pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
     }
 
@@ -309,29 +213,29 @@ private slots:
         QFETCH(QString, path);
         QFETCH(Reply, reply);
         QFETCH(QString, shown);
-        server->on(sheet == Sheet::Name ? "PATCH" : "POST", path, reply);
-        QCoro::Task<std::optional<bool>> opened = open(sheet);
-        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        fixture.server->on(sheet == Sheet::Name ? "PATCH" : "POST", path, reply);
+        QCoro::Task<std::optional<bool>> opened = fixture.open(sheet);
+        REQUIRE_CHILD(ModalOverlay, overlay, fixture.window.get(), QString());
         REQUIRE_CHILD(ErrorBanner, banner, overlay, QString());
-        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(sheet));
+        REQUIRE_CHILD(LoadingButton, button, fixture.window.get(), ProfileSheetsFixture::submitButton(sheet));
         const Typing typing = validTyping(sheet);
-        type(typing);
+        fixture.type(typing);
 
         AccessibilityCheck check;
-        submit(sheet);
+        fixture.submit(sheet);
         QTRY_VERIFY(!button->isBusy());
         QCOMPARE(banner->message(), shown);
         QVERIFY(banner->isVisible());
         QCOMPARE(check.announcements(), QStringList{shown});
-        VERIFY_ACCESSIBLE(check, opener->window());
+        VERIFY_ACCESSIBLE(check, fixture.opener->window());
         QVERIFY(overlay->isVisible());
         QVERIFY(button->isEnabled());
         for (const auto &[field, text] : typing) {
-            REQUIRE_CHILD(QLineEdit, input, window.get(), field + QStringLiteral("Input"));
+            REQUIRE_CHILD(QLineEdit, input, fixture.window.get(), field + QStringLiteral("Input"));
             QCOMPARE(input->text(), text);
         }
-        QVERIFY(TransientMessageHost::of(opener)->currentMessage().isEmpty());
-        pressEscape();
+        QVERIFY(TransientMessageHost::of(fixture.opener)->currentMessage().isEmpty());
+        fixture.pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
     }
 
@@ -354,18 +258,18 @@ private slots:
         QFETCH(Typing, typing);
         QFETCH(QString, field);
         for (const QString &path : changePaths)
-            server->on(path == QLatin1StringView("/users/me") ? "PATCH" : "POST", path, Reply::json(400, QJsonObject{{"detail", refusal}}));
-        QCoro::Task<std::optional<bool>> opened = open(sheet);
-        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+            fixture.server->on(path == QLatin1StringView("/users/me") ? "PATCH" : "POST", path, Reply::json(400, QJsonObject{{"detail", refusal}}));
+        QCoro::Task<std::optional<bool>> opened = fixture.open(sheet);
+        REQUIRE_CHILD(ModalOverlay, overlay, fixture.window.get(), QString());
         REQUIRE_CHILD(ErrorBanner, banner, overlay, QString());
-        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(sheet));
-        REQUIRE_CHILD(QLineEdit, input, window.get(), field + QStringLiteral("Input"));
-        type(typing);
+        REQUIRE_CHILD(LoadingButton, button, fixture.window.get(), ProfileSheetsFixture::submitButton(sheet));
+        REQUIRE_CHILD(QLineEdit, input, fixture.window.get(), field + QStringLiteral("Input"));
+        fixture.type(typing);
 
-        submit(sheet);
+        fixture.submit(sheet);
         QTRY_VERIFY(banner->isVisible() && !button->isBusy());
         QCOMPARE(QApplication::focusWidget(), input);
-        pressEscape();
+        fixture.pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
     }
 
@@ -408,16 +312,16 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, bannerMessage);
         for (const QString &path : changePaths)
-            server->on(path == QLatin1StringView("/users/me") ? "PATCH" : "POST", path, Reply::json(status, reply));
-        QCoro::Task<std::optional<bool>> opened = open(sheet);
-        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+            fixture.server->on(path == QLatin1StringView("/users/me") ? "PATCH" : "POST", path, Reply::json(status, reply));
+        QCoro::Task<std::optional<bool>> opened = fixture.open(sheet);
+        REQUIRE_CHILD(ModalOverlay, overlay, fixture.window.get(), QString());
         REQUIRE_CHILD(ErrorBanner, banner, overlay, QString());
-        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(sheet));
-        REQUIRE_CHILD(QLineEdit, input, window.get(), field + QStringLiteral("Input"));
-        REQUIRE_CHILD(QLabel, error, window.get(), field + QStringLiteral("Error"));
-        type(validTyping(sheet));
+        REQUIRE_CHILD(LoadingButton, button, fixture.window.get(), ProfileSheetsFixture::submitButton(sheet));
+        REQUIRE_CHILD(QLineEdit, input, fixture.window.get(), field + QStringLiteral("Input"));
+        REQUIRE_CHILD(QLabel, error, fixture.window.get(), field + QStringLiteral("Error"));
+        fixture.type(validTyping(sheet));
 
-        submit(sheet);
+        fixture.submit(sheet);
         QTRY_VERIFY(!button->isBusy());
         QVERIFY(error->isVisible());
         QCOMPARE(error->text(), message);
@@ -426,7 +330,7 @@ private slots:
         QCOMPARE(banner->isVisible(), !bannerMessage.isEmpty());
         QCOMPARE(banner->message(), bannerMessage);
         QVERIFY(overlay->isVisible());
-        pressEscape();
+        fixture.pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
     }
 
@@ -461,18 +365,18 @@ private slots:
         QFETCH(QJsonObject, body);
         QJsonObject renamed = anna;
         renamed["full_name"] = body.value("full_name");
-        server->on(method.toLatin1(), path, Reply::json(200, sheet == Sheet::Name ? renamed : QJsonObject{{"message", "ok"}}));
-        QCoro::Task<std::optional<bool>> opened = open(sheet);
-        type(typing);
+        fixture.server->on(method.toLatin1(), path, Reply::json(200, sheet == Sheet::Name ? renamed : QJsonObject{{"message", "ok"}}));
+        QCoro::Task<std::optional<bool>> opened = fixture.open(sheet);
+        fixture.type(typing);
 
-        submit(sheet);
+        fixture.submit(sheet);
         QCOMPARE(awaitTask(std::move(opened)), true);
-        const StubHttpServer::Request &sent = server->requests().last();
+        const StubHttpServer::Request &sent = fixture.server->requests().last();
         QCOMPARE(sent.method, method.toLatin1());
         QCOMPARE(sent.target.path(), path);
         QCOMPARE(QJsonDocument::fromJson(sent.body).object(), body);
-        QTRY_VERIFY(!sheetOpen());
-        QCOMPARE(QApplication::focusWidget(), opener);
+        QTRY_VERIFY(!fixture.sheetOpen());
+        QCOMPARE(QApplication::focusWidget(), fixture.opener);
     }
 
     // The request runs to its end after the user gave up, and then changes nothing shown.
@@ -480,19 +384,19 @@ private slots:
     {
         QJsonObject renamed = anna;
         renamed["full_name"] = "Nagy Bela";
-        server->on("PATCH", "/users/me", Reply::json(200, renamed));
-        QCoro::Task<std::optional<bool>> opened = open(Sheet::Name);
-        REQUIRE_CHILD(LoadingButton, button, window.get(), submitButton(Sheet::Name));
-        type(validTyping(Sheet::Name));
-        submit(Sheet::Name);
+        fixture.server->on("PATCH", "/users/me", Reply::json(200, renamed));
+        QCoro::Task<std::optional<bool>> opened = fixture.open(Sheet::Name);
+        REQUIRE_CHILD(LoadingButton, button, fixture.window.get(), ProfileSheetsFixture::submitButton(Sheet::Name));
+        fixture.type(validTyping(Sheet::Name));
+        fixture.submit(Sheet::Name);
         QVERIFY(button->isBusy());
 
-        pressEscape();
+        fixture.pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
-        QTRY_COMPARE(scope->read(authControllerProvider).state().user()->fullName(), QStringLiteral("Nagy Bela"));
-        QVERIFY(!sheetOpen());
-        QVERIFY(!childNamed(window.get(), QStringLiteral("editNameSheet")));
-        QVERIFY(TransientMessageHost::of(window.get())->currentMessage().isEmpty());
+        QTRY_COMPARE(fixture.scope->read(authControllerProvider).state().user()->fullName(), QStringLiteral("Nagy Bela"));
+        QVERIFY(!fixture.sheetOpen());
+        QVERIFY(!childNamed(fixture.window.get(), QStringLiteral("editNameSheet")));
+        QVERIFY(TransientMessageHost::of(fixture.window.get())->currentMessage().isEmpty());
     }
 
     void escapeClosesTheSheetAndNotTheScreenBeneath_data() { eachSheet(); }
@@ -500,17 +404,17 @@ private slots:
     void escapeClosesTheSheetAndNotTheScreenBeneath()
     {
         QFETCH(Sheet, sheet);
-        QCoro::Task<std::optional<bool>> opened = open(sheet);
-        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        QCoro::Task<std::optional<bool>> opened = fixture.open(sheet);
+        REQUIRE_CHILD(ModalOverlay, overlay, fixture.window.get(), QString());
         QVERIFY(overlay->isAncestorOf(QApplication::focusWidget()));
 
-        pressEscape();
+        fixture.pressEscape();
         QCOMPARE(awaitTask(std::move(opened)), std::nullopt);
-        QCOMPARE(router().location(), QStringLiteral("/profile"));
-        QCOMPARE(QApplication::focusWidget(), opener);
+        QCOMPARE(fixture.router().location(), QStringLiteral("/profile"));
+        QCOMPARE(QApplication::focusWidget(), fixture.opener);
         // With the sheet gone, Esc goes back from the profile again.
-        pressEscape();
-        QTRY_COMPARE(router().location(), QStringLiteral("/"));
+        fixture.pressEscape();
+        QTRY_COMPARE(fixture.router().location(), QStringLiteral("/"));
     }
 
     // Every field, reveal toggle and button is named for screen readers, in both languages.
@@ -519,55 +423,17 @@ private slots:
     void everyControlIsNamed()
     {
         QFETCH(Sheet, sheet);
-        QCoro::Task<std::optional<bool>> opened = open(sheet);
-        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
+        QCoro::Task<std::optional<bool>> opened = fixture.open(sheet);
+        REQUIRE_CHILD(ModalOverlay, overlay, fixture.window.get(), QString());
         for (const QString language : {"hu", "en"}) {
-            switchLanguage(language);
+            fixture.switchLanguage(language);
             for (QWidget *control : overlay->findChildren<QWidget *>()) {
                 if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(overlay))
                     QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
             }
-            VERIFY_ACCESSIBLE(AccessibilityCheck(), opener->window());
+            VERIFY_ACCESSIBLE(AccessibilityCheck(), fixture.opener->window());
         }
-        pressEscape();
-        awaitTask(std::move(opened));
-    }
-
-    void rendersInBothThemesAndLanguages_data()
-    {
-        addSheetColumn();
-        QTest::addColumn<bool>("withBanner");
-        QTest::newRow("name") << Sheet::Name << false;
-        QTest::newRow("email") << Sheet::Email << false;
-        QTest::newRow("email-banner") << Sheet::Email << true;
-        QTest::newRow("password") << Sheet::Password << false;
-    }
-
-    void rendersInBothThemesAndLanguages()
-    {
-        QFETCH(Sheet, sheet);
-        QFETCH(bool, withBanner);
-        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
-        QCoro::Task<std::optional<bool>> opened = open(sheet);
-        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
-        QTRY_VERIFY(!overlay->isEntering());
-        if (withBanner)
-            type({{"newEmailField", "anna@example.hu"}, {"currentPasswordField", "old password"}});
-        for (const QString language : {"hu", "en"}) {
-            switchLanguage(language);
-            // A message stays in the language it was shown in; this one is asked for anew.
-            if (withBanner) {
-                submit(sheet);
-                QCoreApplication::sendPostedEvents();
-            }
-            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
-                CurrentTheme::apply(theme);
-                const QString file = QStringLiteral(OBRALIN_SCREENSHOT_DIR "/sheet-%1-%2-%3.png")
-                                         .arg(QLatin1StringView(QTest::currentDataTag()), language, QLatin1StringView(name));
-                QVERIFY(window->grab().save(file));
-            }
-        }
-        pressEscape();
+        fixture.pressEscape();
         awaitTask(std::move(opened));
     }
 };

@@ -6,23 +6,19 @@
 #include "core/ui/elided_label.h"
 #include "core/ui/transient_message_host.h"
 #include "features/profile/application/sessions_controller.h"
-#include "features/profile/presentation/widgets/sessions_section.h"
-#include "in_memory_secure_store.h"
+#include "gui_fixture.h"
 #include "required_child.h"
+#include "sessions_section_fixture.h"
 #include "stub_http_server.h"
 #include "test_scope.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QtTest>
-
-#include <algorithm>
 
 using Reply = StubHttpServer::Reply;
 
@@ -32,14 +28,6 @@ namespace {
 
 enum class SecondPress { DoubleClick, Click, Space };
 
-const QDateTime now(QDate(2024, 4, 4), QTime(10, 30));
-
-QJsonObject session(const QString &id, const QString &device, bool current)
-{
-    return {{"id", id}, {"device", device}, {"platform", "Windows"}, {"ip_address", "203.0.113.7"},
-            {"last_seen", now.addSecs(-120).toString(Qt::ISODate)}, {"current", current}};
-}
-
 } // namespace
 
 // The signed-in devices through their real widgets, against a scripted service.
@@ -48,33 +36,18 @@ class TestSessionsSection : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<StubHttpServer> server;
-    std::shared_ptr<InMemorySecureStore> store;
-    std::unique_ptr<AppScope> scope;
-    std::unique_ptr<QWidget> window;
+    GuiFixture fixture;
 
-    void show(const Reply &sessions)
-    {
-        server->on("GET", "/auth/sessions", sessions);
-        scope = createSignedInScope(*server, store, QJsonObject{{"id", 7}, {"email", "anna@example.hu"}});
-        window = std::make_unique<QWidget>();
-        window->resize(640, 600);
-        auto *column = new QVBoxLayout(window.get());
-        column->addWidget(new SessionsSection(*scope, [] { return now; }));
-        column->addStretch();
-        window->show();
-    }
+    void show(const Reply &sessions) { showSessionsSection(fixture, sessions); }
 
     // How many widgets of that name are on show.
-    qsizetype shown(const QString &name) const { return std::ranges::count_if(window->findChildren<QWidget *>(name), isShown); }
+    qsizetype shown(const QString &name) const { return shownChildren(fixture.window.get(), name).size(); }
 
     // The widgets of that name on show, in the window's order.
     template<typename T>
     QList<T *> shownNamed(const QString &name) const
     {
-        QList<T *> found = window->findChildren<T *>(name);
-        found.removeIf([](const T *widget) { return !isShown(widget); });
-        return found;
+        return shownChildren<T>(fixture.window.get(), name);
     }
 
     // Whether the device's shown button can be pressed; none shown counts as not.
@@ -84,7 +57,7 @@ private:
         return button && button->isEnabled();
     }
 
-    QString message() const { return TransientMessageHost::of(window.get())->currentMessage(); }
+    QString message() const { return TransientMessageHost::of(fixture.window.get())->currentMessage(); }
 
     // Laptop is this device; Phone and Tablet can be signed out.
     void showThreeDevices()
@@ -100,7 +73,7 @@ private:
             sessions.append(session("s2", "Phone", false));
         if (devices.contains("Tablet"))
             sessions.append(session("s3", "Tablet", false));
-        server->on("GET", "/auth/sessions", Reply::json(200, sessions));
+        fixture.server->on("GET", "/auth/sessions", Reply::json(200, sessions));
     }
 
     // The shown button that signs the device out, found as a screen reader finds it.
@@ -114,32 +87,23 @@ private:
         return nullptr;
     }
 
-    SessionsController &sessions() const { return scope->read(sessionsControllerProvider); }
+    SessionsController &sessions() const { return fixture.scope->read(sessionsControllerProvider); }
 
     // Requests reach the service in the order they were made: once a reload asked for now has
     // arrived, so has every request made before it.
     void waitForTheRequestsMadeSoFar()
     {
-        const qsizetype loads = server->requestCount("GET", "/auth/sessions");
+        const qsizetype loads = fixture.server->requestCount("GET", "/auth/sessions");
         sessions().refresh();
-        QTRY_COMPARE(server->requestCount("GET", "/auth/sessions"), loads + 1);
+        QTRY_COMPARE(fixture.server->requestCount("GET", "/auth/sessions"), loads + 1);
         QTRY_VERIFY(!sessions().state().isLoading());
     }
 
 private slots:
     void initTestCase() { QVERIFY(prepareAsStartUp()); }
 
-    void init()
-    {
-        server = std::make_unique<StubHttpServer>();
-        store = std::make_shared<InMemorySecureStore>();
-    }
-
-    void cleanup()
-    {
-        window.reset();
-        scope.reset();
-    }
+    void init() { fixture.setUp(); }
+    void cleanup() { fixture.tearDown(); }
 
     void showsWhatTheListHolds_data()
     {
@@ -166,7 +130,7 @@ private slots:
         QFETCH(bool, revokeOthers);
         QFETCH(QString, text);
         show(reply);
-        QTRY_VERIFY(!scope->read(sessionsControllerProvider).state().isLoading());
+        QTRY_VERIFY(!fixture.scope->read(sessionsControllerProvider).state().isLoading());
         QCOMPARE(shown("sessionsLoading"), 0);
         QCOMPARE(shown("sessionTile"), rows);
         QCOMPARE(shown("currentDeviceBadge"), badges);
@@ -175,10 +139,10 @@ private slots:
         if (!text.isEmpty())
             QCOMPARE(shown(text), 1);
         if (rows > 0) {
-            REQUIRE_CHILD(QLabel, details, window.get(), QStringLiteral("sessionDetails"), Among::Shown);
+            REQUIRE_CHILD(QLabel, details, fixture.window.get(), QStringLiteral("sessionDetails"), Among::Shown);
             QCOMPARE(details->text(), QStringLiteral("203.0.113.7 • ") + AppLocalizations::of().format(u"sessions.minutesAgo", {{"count", 2}}));
         }
-        VERIFY_ACCESSIBLE(AccessibilityCheck(), window.get());
+        VERIFY_ACCESSIBLE(AccessibilityCheck(), fixture.window.get());
     }
 
     // A device's name is cut where its row ends, whatever the window's width, and read out whole.
@@ -186,7 +150,7 @@ private slots:
     {
         const QString device = QStringLiteral("Kovács Ödön munkahelyi laptopja a harmadik emeleti tárgyalóban");
         show(Reply::json(200, QJsonArray{session("s1", "Laptop", true), session("s2", device, false)}));
-        window->resize(1000, 600);
+        fixture.window->resize(1000, 600);
         QTRY_COMPARE(shown("sessionTile"), 2);
         const QList<ElidedLabel *> names = shownNamed<ElidedLabel>(QStringLiteral("sessionDevice"));
         QCOMPARE(names.size(), 2);
@@ -194,7 +158,7 @@ private slots:
         QVERIFY(name->fontMetrics().horizontalAdvance(device) > 360);
         QTRY_COMPARE(name->shownText(), device);
 
-        window->resize(420, 600);
+        fixture.window->resize(420, 600);
         QTRY_VERIFY(name->shownText() != device);
         QVERIFY(name->shownText().endsWith(QChar(0x2026)));
         QVERIFY(name->fontMetrics().horizontalAdvance(name->shownText()) <= name->width());
@@ -210,14 +174,14 @@ private slots:
     {
         AccessibilityCheck check;
         show(Reply::json(200, QJsonArray{session("s1", "Laptop", true), session("s2", "Phone", false)}));
-        server->on("DELETE", "/auth/sessions/s2", Reply::json(204, QJsonValue()));
+        fixture.server->on("DELETE", "/auth/sessions/s2", Reply::json(204, QJsonValue()));
         QTRY_COMPARE(shown("revokeSessionButton"), 1);
-        REQUIRE_CHILD(QToolButton, revoke, window.get(), QStringLiteral("revokeSessionButton"), Among::Shown);
+        REQUIRE_CHILD(QToolButton, revoke, fixture.window.get(), QStringLiteral("revokeSessionButton"), Among::Shown);
         QTest::mouseClick(revoke, Qt::LeftButton);
         const QString confirmation = AppLocalizations::of().format(u"sessions.revokeSuccessNamed", {{"device", "Phone"}});
         QTRY_COMPARE(message(), confirmation);
         QCOMPARE(check.announcements(), QStringList{confirmation});
-        QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s2"), 1);
+        QCOMPARE(fixture.server->requestCount("DELETE", "/auth/sessions/s2"), 1);
     }
 
     void aSecondPressSignsOutNothingMore_data()
@@ -235,8 +199,8 @@ private slots:
     {
         QFETCH(SecondPress, press);
         showThreeDevices();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        server->on("DELETE", "/auth/sessions/s2", Reply::hang());
+        QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+        fixture.server->on("DELETE", "/auth/sessions/s2", Reply::hang());
         QToolButton *phone = revokeButtonOf("Phone");
         QVERIFY(phone);
 
@@ -256,15 +220,15 @@ private slots:
             phone->setFocus();
             QTest::keyClick(phone, Qt::Key_Space);
             QWidget *focused = QApplication::focusWidget();
-            QTest::keyClick(focused ? focused : window.get(), Qt::Key_Space);
+            QTest::keyClick(focused ? focused : fixture.window.get(), Qt::Key_Space);
             break;
         }
         }
         QVERIFY(!phone->isEnabled());
 
         waitForTheRequestsMadeSoFar();
-        QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s2"), 1);
-        QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s3"), 0);
+        QCOMPARE(fixture.server->requestCount("DELETE", "/auth/sessions/s2"), 1);
+        QCOMPARE(fixture.server->requestCount("DELETE", "/auth/sessions/s3"), 0);
         QVERIFY(revokeButtonOf("Phone"));
         QVERIFY(!canRevoke("Phone"));
         QVERIFY(canRevoke("Tablet"));
@@ -275,26 +239,26 @@ private slots:
     void aDoubleClickAcrossAReloadSignsOutOnlyThePressedDevice()
     {
         showThreeDevices();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        server->on("DELETE", "/auth/sessions/s2", Reply::json(204, QJsonValue()));
-        server->on("DELETE", "/auth/sessions/s3", Reply::json(204, QJsonValue()));
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+        fixture.server->on("DELETE", "/auth/sessions/s2", Reply::json(204, QJsonValue()));
+        fixture.server->on("DELETE", "/auth/sessions/s3", Reply::json(204, QJsonValue()));
         QToolButton *phone = revokeButtonOf("Phone");
         QVERIFY(phone);
-        const QPoint where = phone->mapTo(window.get(), phone->rect().center());
+        const QPoint where = phone->mapTo(fixture.window.get(), phone->rect().center());
         answerListWith({"Tablet"});
 
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, where);
+        QTest::mouseClick(fixture.window->windowHandle(), Qt::LeftButton, {}, where);
         QTRY_COMPARE(shown("sessionTile"), 2);
         QToolButton *tablet = revokeButtonOf("Tablet");
         QVERIFY(tablet);
-        QTRY_COMPARE(window->childAt(where), tablet);
+        QTRY_COMPARE(fixture.window->childAt(where), tablet);
         // The second press of the same double click, on the clock the events carry.
         QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, where);
+        QTest::mouseClick(fixture.window->windowHandle(), Qt::LeftButton, {}, where);
 
         waitForTheRequestsMadeSoFar();
-        QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s2"), 1);
-        QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s3"), 0);
+        QCOMPARE(fixture.server->requestCount("DELETE", "/auth/sessions/s2"), 1);
+        QCOMPARE(fixture.server->requestCount("DELETE", "/auth/sessions/s3"), 0);
     }
 
     // Rows stay still under a press: the new list comes once the button is let go, and the
@@ -302,7 +266,7 @@ private slots:
     void aReloadWaitsForTheButtonHeldDown()
     {
         showThreeDevices();
-        server->on("DELETE", "/auth/sessions/s2", Reply::hang());
+        fixture.server->on("DELETE", "/auth/sessions/s2", Reply::hang());
         const QPointer<QToolButton> phone = revokeButtonOf("Phone");
         QVERIFY(phone);
         answerListWith({"Tablet"});
@@ -315,21 +279,21 @@ private slots:
 
         QTest::mouseRelease(phone, Qt::LeftButton);
         QTRY_COMPARE(shown("sessionTile"), 2);
-        QTRY_COMPARE(server->requestCount("DELETE", "/auth/sessions/s2"), 1);
-        QCOMPARE(server->requestCount("DELETE", "/auth/sessions/s3"), 0);
+        QTRY_COMPARE(fixture.server->requestCount("DELETE", "/auth/sessions/s2"), 1);
+        QCOMPARE(fixture.server->requestCount("DELETE", "/auth/sessions/s3"), 0);
     }
 
     // The service refuses: its message shows, nothing is reloaded, and the button is free again.
     void aRefusedSignOutKeepsTheList()
     {
         showThreeDevices();
-        server->on("DELETE", "/auth/sessions/s2", Reply::json(404, QJsonObject{{"detail", "No such session."}}));
+        fixture.server->on("DELETE", "/auth/sessions/s2", Reply::json(404, QJsonObject{{"detail", "No such session."}}));
         QToolButton *phone = revokeButtonOf("Phone");
         QVERIFY(phone);
         QTest::mouseClick(phone, Qt::LeftButton);
         QTRY_COMPARE(message(), QStringLiteral("No such session."));
         QVERIFY(!sessions().state().isLoading());
-        QCOMPARE(server->requestCount("GET", "/auth/sessions"), 1);
+        QCOMPARE(fixture.server->requestCount("GET", "/auth/sessions"), 1);
         QCOMPARE(shown("sessionTile"), 3);
         QTRY_VERIFY(canRevoke("Phone"));
     }
@@ -337,7 +301,7 @@ private slots:
     void theListAfterASignOutHoldsTheOthers()
     {
         showThreeDevices();
-        server->on("DELETE", "/auth/sessions/s2", Reply::json(204, QJsonValue()));
+        fixture.server->on("DELETE", "/auth/sessions/s2", Reply::json(204, QJsonValue()));
         answerListWith({"Tablet"});
         QToolButton *phone = revokeButtonOf("Phone");
         QVERIFY(phone);
@@ -366,22 +330,22 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(int, sent);
         show(Reply::json(200, QJsonArray{session("s1", "Laptop", true), session("s2", "Phone", false), session("s3", "Tablet", false)}));
-        server->on("POST", "/auth/sessions/revoke-others", Reply::json(200, QJsonObject{}));
+        fixture.server->on("POST", "/auth/sessions/revoke-others", Reply::json(200, QJsonObject{}));
         QTRY_COMPARE(shown("revokeOthersButton"), 1);
-        REQUIRE_CHILD(QPushButton, revokeOthers, window.get(), QStringLiteral("revokeOthersButton"), Among::Shown);
+        REQUIRE_CHILD(QPushButton, revokeOthers, fixture.window.get(), QStringLiteral("revokeOthersButton"), Among::Shown);
         QTest::mouseClick(revokeOthers, Qt::LeftButton);
         QTRY_COMPARE(shown("confirmationDialog"), 1);
         // The answer that signs the devices out is the filled button.
-        REQUIRE_CHILD(QPushButton, confirmButton, window.get(), QStringLiteral("confirmationConfirmButton"), Among::Shown);
+        REQUIRE_CHILD(QPushButton, confirmButton, fixture.window.get(), QStringLiteral("confirmationConfirmButton"), Among::Shown);
         const QImage confirmFace = confirmButton->grab().toImage();
         QCOMPARE(confirmFace.pixelColor(12, confirmFace.height() / 2), appColors().primary);
         // The question says how many devices it concerns.
-        REQUIRE_CHILD(QLabel, question, window.get(), QStringLiteral("confirmationText"), Among::Shown);
-        REQUIRE_CHILD(QPushButton, answerButton, window.get(), answer, Among::Shown);
+        REQUIRE_CHILD(QLabel, question, fixture.window.get(), QStringLiteral("confirmationText"), Among::Shown);
+        REQUIRE_CHILD(QPushButton, answerButton, fixture.window.get(), answer, Among::Shown);
         QCOMPARE(question->text(), AppLocalizations::of().format(u"sessions.revokeOthersBodyCount", {{"count", 2}}));
         QTest::mouseClick(answerButton, Qt::LeftButton);
         QTRY_COMPARE(shown("confirmationDialog"), 0);
-        QTRY_COMPARE(server->requestCount("POST", "/auth/sessions/revoke-others"), sent);
+        QTRY_COMPARE(fixture.server->requestCount("POST", "/auth/sessions/revoke-others"), sent);
         if (sent)
             QTRY_COMPARE(message(), AppLocalizations::of().t(u"sessions.revokeOthersSuccess"));
     }
@@ -391,29 +355,12 @@ private slots:
     {
         show(Reply::json(200, QJsonArray{session("s1", "Laptop", true)}));
         QTRY_COMPARE(shown("sessionTile"), 1);
-        server->on("GET", "/auth/sessions", Reply::hang());
-        REQUIRE_CHILD(QToolButton, refresh, window.get(), QStringLiteral("refreshSessionsButton"), Among::Shown);
+        fixture.server->on("GET", "/auth/sessions", Reply::hang());
+        REQUIRE_CHILD(QToolButton, refresh, fixture.window.get(), QStringLiteral("refreshSessionsButton"), Among::Shown);
         QTest::mouseClick(refresh, Qt::LeftButton);
-        QTRY_COMPARE(server->requestCount("GET", "/auth/sessions"), 2);
+        QTRY_COMPARE(fixture.server->requestCount("GET", "/auth/sessions"), 2);
         QCOMPARE(shown("sessionTile"), 1);
         QCOMPARE(shown("sessionsLoading"), 0);
-    }
-
-    void rendersInBothThemesAndLanguages()
-    {
-        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
-        show(Reply::json(200, QJsonArray{session("s1", "Contoso Laptop 7", true), session("s2", "Pixel 8", false)}));
-        QTRY_COMPARE(shown("sessionTile"), 2);
-        for (const QString language : {"hu", "en"}) {
-            useCatalogue(language);
-            for (const auto &[name, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
-                CurrentTheme::apply(theme);
-                QCoreApplication::processEvents();
-                QVERIFY(window->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/sessions-%1-%2.png").arg(language, QLatin1StringView(name))));
-            }
-        }
-        useCatalogue("en");
-        CurrentTheme::apply(AppTheme::light());
     }
 };
 

@@ -14,7 +14,7 @@
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/session_check.h"
 #include "features/auth/data/auth_repository.h"
-#include "in_memory_secure_store.h"
+#include "gui_fixture.h"
 #include "required_child.h"
 #include "stub_http_server.h"
 #include "test_scope.h"
@@ -31,64 +31,67 @@ class TestTamrelApp : public QObject
     Q_OBJECT
 
 private:
-    StubHttpServer server;
-    std::shared_ptr<InMemorySecureStore> store;
-    std::unique_ptr<AppScope> scope;
-    std::unique_ptr<TamrelApp> window;
+    GuiFixture fixture;
+    TamrelApp *window = nullptr;
     // The clock of the session check, where a test sets one.
     std::chrono::steady_clock::time_point now;
 
-    AppRouter &router() { return scope->read(routerProvider); }
+    AppRouter &router() { return fixture.router(); }
 
     void start(const QString &firstLocation = QStringLiteral("/login"), std::vector<ProviderOverride> overrides = {})
     {
-        scope = createTestScope(server.url(), store, std::nullopt, std::move(overrides));
-        scope->read(themeFollowerProvider);
-        awaitTask(scope->read(languageFollowerProvider).ready());
-        window = std::make_unique<TamrelApp>(*scope);
-        window->show();
+        fixture.start(std::move(overrides));
+        showWindow(firstLocation);
+    }
+
+    // The root window over the registry, with the language and theme followers start-up adds.
+    void showWindow(const QString &firstLocation)
+    {
+        fixture.scope->read(themeFollowerProvider);
+        awaitTask(fixture.scope->read(languageFollowerProvider).ready());
+        window = &fixture.showApp();
         QTRY_COMPARE(router().location(), firstLocation);
     }
 
 private slots:
     void initTestCase() { awaitTask(AppLocalizations::loadSupportedLanguages()); }
-    void init() { store = std::make_shared<InMemorySecureStore>(); }
+    void init() { fixture.setUp(); }
 
     void cleanup()
     {
-        window.reset();
-        scope.reset();
+        window = nullptr;
+        fixture.tearDown();
     }
 
     void storedChoicesAreInForceAndChangesApplyLiveKeepingTheLocation()
     {
-        store->entries.insert("locale_code", "hu");
-        store->entries.insert("theme_mode", "dark");
+        fixture.store->entries.insert("locale_code", "hu");
+        fixture.store->entries.insert("theme_mode", "dark");
         start();
         QTRY_COMPARE(window->windowTitle(), QStringLiteral("Obralin"));
         QTRY_COMPARE(AppLocalizations::of().languageCode(), QStringLiteral("hu"));
         QTRY_COMPARE(CurrentTheme::get().palette, AppPalette::dark());
 
         router().push("/forgot-password");
-        REQUIRE_CHILD(QLineEdit, email, window.get(), QStringLiteral("emailFieldInput"));
+        REQUIRE_CHILD(QLineEdit, email, window, QStringLiteral("emailFieldInput"));
         QTest::keyClicks(email, "typed@example.hu");
-        REQUIRE_CHILD(QWidget, screen, window.get(), QStringLiteral("forgotPasswordScreen"));
+        REQUIRE_CHILD(QWidget, screen, window, QStringLiteral("forgotPasswordScreen"));
         REQUIRE_CHILD(QLabel, title, screen, QStringLiteral("title"));
         const QString hungarianTitle = title->text();
 
-        awaitTask(scope->read(localeControllerProvider).setLocale(QStringLiteral("en")));
-        awaitTask(scope->read(themeModeControllerProvider).setMode(ThemeMode::Light));
+        awaitTask(fixture.scope->read(localeControllerProvider).setLocale(QStringLiteral("en")));
+        awaitTask(fixture.scope->read(themeModeControllerProvider).setMode(ThemeMode::Light));
         QTRY_COMPARE(AppLocalizations::of().languageCode(), QStringLiteral("en"));
         QTRY_COMPARE(CurrentTheme::get().palette, AppPalette::light());
 
         QCOMPARE(router().stack(), (QStringList{"/login", "/forgot-password"}));
         // The same screen, retranslated: what was typed is still there.
-        QCOMPARE(window->findChild<QLineEdit *>("emailFieldInput"), email);
+        QCOMPARE(childNamed<QLineEdit>(window, QStringLiteral("emailFieldInput")), email);
         QCOMPARE(email->text(), QStringLiteral("typed@example.hu"));
         // The change reaches the widgets as an event of its own, after the catalogue is in force.
         QTRY_COMPARE(title->text(), AppLocalizations::of().t(u"forgot.title"));
         QVERIFY(title->text() != hungarianTitle);
-        QCOMPARE(store->entries.value("locale_code"), QStringLiteral("en"));
+        QCOMPARE(fixture.store->entries.value("locale_code"), QStringLiteral("en"));
     }
 
     void escapeAndAltLeftGoBack_data()
@@ -103,12 +106,12 @@ private slots:
         QFETCH(QKeyCombination, key);
         start();
         router().push("/register");
-        QTRY_VERIFY(window->findChild<QWidget *>("registerScreen"));
-        QTest::keyClick(window.get(), key.key(), key.keyboardModifiers());
+        QTRY_VERIFY(childNamed(window, QStringLiteral("registerScreen")));
+        QTest::keyClick(window, key.key(), key.keyboardModifiers());
         QCOMPARE(router().stack(), QStringList{"/login"});
         // The screen that was left is gone; nothing to go back to from the first one.
-        QTRY_VERIFY(!window->findChild<QWidget *>("registerScreen"));
-        QTest::keyClick(window.get(), key.key(), key.keyboardModifiers());
+        QTRY_VERIFY(!childNamed(window, QStringLiteral("registerScreen")));
+        QTest::keyClick(window, key.key(), key.keyboardModifiers());
         QCOMPARE(router().stack(), QStringList{"/login"});
     }
 
@@ -117,8 +120,8 @@ private slots:
     {
         start();
         router().push("/register");
-        QTRY_VERIFY(window->findChild<QWidget *>("registerScreen"));
-        REQUIRE_CHILD(QLineEdit, name, window.get(), QStringLiteral("fullNameFieldInput"));
+        QTRY_VERIFY(childNamed(window, QStringLiteral("registerScreen")));
+        REQUIRE_CHILD(QLineEdit, name, window, QStringLiteral("fullNameFieldInput"));
         QTest::keyClicks(name, "Kiss");
         QTest::keyClick(name, Qt::Key_Escape);
         QCOMPARE(router().stack(), (QStringList{"/login", "/register"}));
@@ -128,16 +131,14 @@ private slots:
 
     void unknownLocationOffersTheWayHome()
     {
-        // Signed in through the restore of a stored session, as a restart of the app does.
-        store->entries.insert("access_token", "header.payload.signature");
-        server.on("GET", "/auth/autologin", StubHttpServer::Reply::json(200, QJsonObject{{"id", 1}, {"email", "anna@example.hu"}}));
-        start(QStringLiteral("/"));
+        fixture.signIn(QJsonObject{{"id", 1}, {"email", "anna@example.hu"}});
+        showWindow(QStringLiteral("/"));
 
         router().push("/nowhere");
-        REQUIRE_CHILD(QPushButton, home, window.get(), QStringLiteral("routerHomeButton"));
+        REQUIRE_CHILD(QPushButton, home, window, QStringLiteral("routerHomeButton"));
         QTRY_VERIFY(home->isVisible());
         QCOMPARE(home->accessibleName(), AppLocalizations::of().t(u"router.goHome"));
-        VERIFY_ACCESSIBLE(AccessibilityCheck(), window.get());
+        VERIFY_ACCESSIBLE(AccessibilityCheck(), window);
         QTest::mouseClick(home, Qt::LeftButton);
         QCOMPARE(router().stack(), QStringList{"/"});
     }
@@ -161,30 +162,30 @@ private slots:
     void refusedSessionShowsSignInWithTheNotice()
     {
         QFETCH(bool, comingBack);
-        server.on("POST", "/auth/login", StubHttpServer::Reply::json(200, QJsonObject{{"access_token", "header.payload.signature"}}));
-        server.on("GET", "/auth/autologin", StubHttpServer::Reply::json(200, QJsonObject{{"id", 1}, {"email", "anna@example.hu"}}));
+        fixture.server->on("POST", "/auth/login", StubHttpServer::Reply::json(200, QJsonObject{{"access_token", "header.payload.signature"}}));
+        fixture.server->on("GET", "/auth/autologin", StubHttpServer::Reply::json(200, QJsonObject{{"id", 1}, {"email", "anna@example.hu"}}));
         start(QStringLiteral("/login"), {sessionCheckProvider.overrideWith([this](AppScope &scope) {
                   return std::make_unique<SessionCheck>(scope.read(authControllerProvider), scope.read(authRepositoryProvider),
                                                         [this] { return now; });
               })});
-        awaitTask(scope->read(authControllerProvider).login("anna@example.hu", "titok123"));
+        awaitTask(fixture.scope->read(authControllerProvider).login("anna@example.hu", "titok123"));
         QTRY_COMPARE(router().location(), QStringLiteral("/"));
-        server.on("GET", "/auth/autologin",
+        fixture.server->on("GET", "/auth/autologin",
                   StubHttpServer::Reply::json(401, QJsonObject{{"detail", "Could not validate credentials"}}));
 
         if (comingBack) {
             // Whatever the window's first coming to the front asked, that was a minute ago.
             now += SessionCheck::interval;
             QEvent activation(QEvent::WindowActivate);
-            QCoreApplication::sendEvent(window.get(), &activation);
+            QCoreApplication::sendEvent(window, &activation);
         } else {
-            QVERIFY(awaitFailure<ApiException>(scope->read(authRepositoryProvider).me()));
+            QVERIFY(awaitFailure<ApiException>(fixture.scope->read(authRepositoryProvider).me()));
         }
 
         QTRY_COMPARE(router().location(), QStringLiteral("/login"));
-        QTRY_COMPARE(TransientMessageHost::of(window.get())->currentMessage(),
+        QTRY_COMPARE(TransientMessageHost::of(window)->currentMessage(),
                      AppLocalizations::of().t(u"auth.signedOutElsewhere"));
-        QVERIFY(!store->entries.contains("access_token"));
+        QVERIFY(!fixture.store->entries.contains("access_token"));
     }
 };
 

@@ -2,8 +2,6 @@
 #include "await_task.h"
 #include "core/localization/app_localizations.h"
 #include "core/theme/app_fonts.h"
-#include "core/theme/current_theme.h"
-#include "core/ui/error_banner.h"
 #include "core/ui/loading_button.h"
 #include "core/ui/modal_overlay.h"
 #include "core/ui/qr_code_view.h"
@@ -12,15 +10,14 @@
 #include "core/ui/transient_message_host.h"
 #include "features/profile/application/profile_controller.h"
 #include "features/profile/presentation/widgets/recovery_codes_view.h"
-#include "features/profile/presentation/widgets/two_factor_dialogs.h"
-#include "in_memory_secure_store.h"
+#include "profile_screen_fixture.h"
 #include "required_child.h"
 #include "stub_http_server.h"
 #include "test_scope.h"
+#include "two_factor_dialog_fixture.h"
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,25 +33,7 @@ Q_DECLARE_METATYPE(StubHttpServer::Reply)
 
 namespace {
 
-enum class Dialog { Setup, Disable, NewCodes };
 enum class Way { CancelButton, Escape };
-
-const QString secret = QStringLiteral("JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP");
-const QString setupLink = QStringLiteral("otpauth://totp/Obralin:anna%40example.hu?secret=JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP&issuer=Obralin");
-// As the service hands them out: ten of sixteen base32 characters in groups of four.
-const QStringList recoveryCodes{"k3v9-x2qa-m7pd-4hzt", "w8re-n5cj-b2lx-9sfu", "q6ty-3mwe-h4ga-7vkd", "p5nb-r2zc-e7uf-6jtx",
-                                "d3hw-a9qm-t4kl-8xvs", "f6ge-y2ru-c5pn-3bqz", "j7tm-s4dk-w9ha-2lce", "u8xb-g3fv-n6qj-5mrp",
-                                "z2ek-l7wa-v4ts-9hdn", "c9rf-m3yb-q8gu-4kea"};
-
-Reply setupReply()
-{
-    return Reply::json(200, QJsonObject{{"secret", secret}, {"otpauth_uri", setupLink}});
-}
-
-Reply codesReply(const QStringList &codes)
-{
-    return Reply::json(200, QJsonObject{{"recovery_codes", QJsonArray::fromStringList(codes)}});
-}
 
 QString t(const char16_t *key)
 {
@@ -92,52 +71,15 @@ QString actionOf(Dialog dialog)
 
 // The two-factor dialogs through their real widgets, over a window signed in against a
 // scripted service.
-class TestTwoFactorDialogs : public QObject
+class TestTwoFactorDialogs : public QObject, private TwoFactorDialogFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StubHttpServer> server;
-    std::shared_ptr<InMemorySecureStore> store;
-    std::unique_ptr<AppScope> scope;
-    std::unique_ptr<QWidget> window;
-    QPushButton *opener = nullptr;
     // Listens from the start, so that it hears every message shown.
     std::unique_ptr<AccessibilityCheck> accessibility;
 
-    // With more members of the user record, such as a count of recovery codes.
-    void signIn(bool twoFactor, const QJsonObject &more = {})
-    {
-        QJsonObject user{{"id", 7}, {"email", "anna@example.hu"}, {"full_name", "Kiss Anna"}, {"two_factor_enabled", twoFactor}};
-        for (auto member = more.begin(); member != more.end(); ++member)
-            user.insert(member.key(), member.value());
-        scope = createSignedInScope(*server, store, user);
-        QTRY_VERIFY(profile().state().hasValue());
-        window = std::make_unique<QWidget>();
-        window->resize(480, 820);
-        auto *column = new QVBoxLayout(window.get());
-        opener = new QPushButton(QStringLiteral("Open"));
-        column->addWidget(opener);
-        column->addStretch();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    ProfileController &profile() const { return scope->read(profileControllerProvider); }
     bool twoFactorOn() const { return profile().state().currentValue()->twoFactorEnabled(); }
-
-    QCoro::Task<std::optional<bool>> open(Dialog dialog)
-    {
-        switch (dialog) {
-        case Dialog::Setup:
-            return showTwoFactorSetupDialog(opener, *scope);
-        case Dialog::Disable:
-            return showTwoFactorDisableDialog(opener, *scope);
-        case Dialog::NewCodes:
-            break;
-        }
-        return showNewRecoveryCodesDialog(opener, *scope);
-    }
 
     // The dialog with its form on show, two-factor on where the dialog needs it.
     QCoro::Task<std::optional<bool>> signInAndOpenForm(Dialog dialog)
@@ -149,15 +91,6 @@ private:
         else
             opened = open(dialog);
         return opened;
-    }
-
-    bool shows(const QString &name) const { return childNamed(window.get(), name, Among::Shown) != nullptr; }
-
-    // The message of the banner on show; empty when none is.
-    QString error() const
-    {
-        auto *banner = childNamed<ErrorBanner>(window.get(), QStringLiteral("twoFactorError"), Among::Shown);
-        return banner ? banner->message() : QString();
     }
 
     QString message() const { return TransientMessageHost::of(window.get())->currentMessage(); }
@@ -173,36 +106,11 @@ private:
         return codes;
     }
 
-    void enterCode(const QString &code)
-    {
-        REQUIRE_CHILD(QLineEdit, field, window.get(), QStringLiteral("twoFactorCodeField"), Among::Shown);
-        QTest::keyClicks(field, code);
-    }
-
-    void click(const QString &name)
-    {
-        REQUIRE_CHILD(QPushButton, button, window.get(), name, Among::Shown);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
     void pressEscape()
     {
         QWidget *focused = window->focusWidget();
         QVERIFY(focused);
         QTest::keyClick(focused, Qt::Key_Escape);
-    }
-
-    void settle()
-    {
-        REQUIRE_CHILD(ModalOverlay, overlay, window.get(), QString());
-        QTRY_VERIFY(!overlay->isEntering());
-    }
-
-    void openSetupForm(QCoro::Task<std::optional<bool>> &opened)
-    {
-        server->on("POST", "/auth/2fa/setup", setupReply());
-        opened = open(Dialog::Setup);
-        QTRY_VERIFY(shows(QStringLiteral("twoFactorSetupForm")));
     }
 
     // Every control a user can reach has a name for tests and one for screen readers.
@@ -232,8 +140,7 @@ private slots:
 
     void init()
     {
-        server = std::make_unique<StubHttpServer>();
-        store = std::make_shared<InMemorySecureStore>();
+        setUp();
         // Runs again inside a test; the check before must go first.
         accessibility.reset();
         accessibility = std::make_unique<AccessibilityCheck>();
@@ -241,8 +148,7 @@ private slots:
 
     void cleanup()
     {
-        window.reset();
-        scope.reset();
+        tearDown();
         accessibility.reset();
         QGuiApplication::clipboard()->clear();
     }
@@ -250,7 +156,7 @@ private slots:
     void setupTurnsTwoFactorOnAndEndsWithTheCodes()
     {
         signIn(false);
-        server->on("POST", "/auth/2fa/enable", codesReply(recoveryCodes));
+        server->on("POST", "/auth/2fa/enable", codesReply(newCodes));
         QCoro::Task<std::optional<bool>> opened;
         openSetupForm(opened);
         REQUIRE_CHILD(QrCodeView, qr, window.get(), QStringLiteral("twoFactorQrCode"), Among::Shown);
@@ -268,7 +174,7 @@ private slots:
         QStringList shown;
         for (QLabel *code : codesShown->findChildren<QLabel *>())
             shown.append(code->text());
-        QCOMPARE(shown, recoveryCodes);
+        QCOMPARE(shown, newCodes);
         QVERIFY(twoFactorOn());
         verifyControlsAreNamed();
 
@@ -281,7 +187,7 @@ private slots:
     {
         signIn(true, QJsonObject{{"recovery_codes_left", 1}, {"recovery_codes_total", 10}});
         QCOMPARE(profile().state().currentValue()->recoveryCodes(), (User::RecoveryCodeCount{.left = 1, .total = 10}));
-        server->on("POST", "/auth/2fa/recovery-codes", codesReply(recoveryCodes));
+        server->on("POST", "/auth/2fa/recovery-codes", codesReply(newCodes));
         QCoro::Task<std::optional<bool>> opened = open(Dialog::NewCodes);
         QVERIFY(shows(QStringLiteral("newRecoveryCodesForm")));
         REQUIRE_CHILD(QLabel, title, window.get(), QStringLiteral("twoFactorDialogTitle"), Among::Shown);
@@ -297,7 +203,7 @@ private slots:
         QStringList shown;
         for (QLabel *code : codesShown->findChildren<QLabel *>())
             shown.append(code->text());
-        QCOMPARE(shown, recoveryCodes);
+        QCOMPARE(shown, newCodes);
         QCOMPARE(profile().state().currentValue()->recoveryCodes(), (User::RecoveryCodeCount{.left = 10, .total = 10}));
         QVERIFY(twoFactorOn());
         verifyControlsAreNamed();
@@ -311,7 +217,7 @@ private slots:
     void escapeCancelsTheNewCodesOnlyBeforeTheyAreMade()
     {
         signIn(true);
-        server->on("POST", "/auth/2fa/recovery-codes", codesReply(recoveryCodes));
+        server->on("POST", "/auth/2fa/recovery-codes", codesReply(newCodes));
         QCoro::Task<std::optional<bool>> opened = open(Dialog::NewCodes);
         settle();
         enterCode(QStringLiteral("123456"));
@@ -692,7 +598,7 @@ private slots:
                 co_return std::nullopt;
             co_return folder.filePath(chosen);
         };
-        showCodesView(recoveryCodes.mid(0, 2), chooser);
+        showCodesView(newCodes.mid(0, 2), chooser);
         click(QStringLiteral("saveRecoveryCodesButton"));
         QCOMPARE(offered, t(u"twoFactor.codesFileName"));
         QTRY_COMPARE(message(), shown.isEmpty() ? QString() : AppLocalizations::of().t(shown));
@@ -703,70 +609,11 @@ private slots:
     void printIsOffered()
     {
         signIn(true);
-        showCodesView(recoveryCodes);
+        showCodesView(newCodes);
         REQUIRE_CHILD(QPushButton, print, window.get(), QStringLiteral("printRecoveryCodesButton"), Among::Shown);
         QVERIFY(print->isEnabled());
         QCOMPARE(print->accessibleName(), t(u"twoFactor.print"));
         verifyControlsAreNamed();
-    }
-
-    // Leaves two-factor-<state>-<language>-<theme>.png in the build tree's screenshots/ folder.
-    void rendersEachState()
-    {
-        QVERIFY(QDir().mkpath(QStringLiteral(OBRALIN_SCREENSHOT_DIR)));
-        for (const char *language : {"en", "hu"}) {
-            useCatalogue(QString::fromLatin1(language));
-            for (const auto &[themeName, theme] : {std::pair{"light", AppTheme::light()}, std::pair{"dark", AppTheme::dark()}}) {
-                CurrentTheme::apply(theme);
-                const auto save = [&, language, themeName](const char *state) {
-                    QTest::qWait(50);
-                    QVERIFY(window->grab().save(QStringLiteral(OBRALIN_SCREENSHOT_DIR "/two-factor-%1-%2-%3.png")
-                                                    .arg(QLatin1StringView(state), QLatin1StringView(language), QLatin1StringView(themeName))));
-                };
-                init();
-                signIn(false);
-                server->on("POST", "/auth/2fa/setup", Reply::hang());
-                QCoro::Task<std::optional<bool>> opened = open(Dialog::Setup);
-                settle();
-                save("loading");
-                click(QStringLiteral("twoFactorCancelButton"));
-                awaitTask(std::move(opened));
-
-                server->on("POST", "/auth/2fa/setup", Reply::json(503, QJsonObject{{"detail", "A szolgáltatás karbantartás alatt áll."}}));
-                opened = open(Dialog::Setup);
-                QTRY_VERIFY(!error().isEmpty());
-                settle();
-                save("start-error");
-                click(QStringLiteral("twoFactorCancelButton"));
-                awaitTask(std::move(opened));
-
-                server->on("POST", "/auth/2fa/enable", Reply::json(400, QJsonObject{{"detail", "Érvénytelen kód."}}));
-                openSetupForm(opened);
-                settle();
-                save("form");
-                enterCode(QStringLiteral("123456"));
-                click(QStringLiteral("twoFactorEnableButton"));
-                QTRY_VERIFY(!error().isEmpty());
-                save("form-error");
-                server->on("POST", "/auth/2fa/enable", codesReply(recoveryCodes));
-                click(QStringLiteral("twoFactorEnableButton"));
-                QTRY_VERIFY(shows(QStringLiteral("recoveryCodesView")));
-                save("codes");
-                click(QStringLiteral("recoveryCodesDoneButton"));
-                awaitTask(std::move(opened));
-
-                opened = open(Dialog::Disable);
-                settle();
-                save("disable");
-                click(QStringLiteral("twoFactorDisableButton"));
-                save("disable-error");
-                click(QStringLiteral("twoFactorCancelButton"));
-                awaitTask(std::move(opened));
-                cleanup();
-            }
-        }
-        useCatalogue("en");
-        CurrentTheme::apply(AppTheme::light());
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTest>
@@ -32,6 +33,15 @@ T *childNamed(const QObject *parent, const QString &name, Among among = Among::A
             return child;
     }
     return nullptr;
+}
+
+// The children of parent of type T named name that are on show, in the parent's order.
+template<typename T = QWidget>
+QList<T *> shownChildren(const QObject *parent, const QString &name)
+{
+    QList<T *> found = parent->findChildren<T *>(name);
+    found.removeIf([](const T *child) { return !isShown(child); });
+    return found;
 }
 
 // The same child; when there is none, the running test fails with what was looked for, at the

@@ -28,20 +28,59 @@ private:
         return readObject(QStringLiteral("core/localization/i18n/%1.json").arg(language));
     }
 
-    // Key literals handed to the named lookups anywhere in the sources.
-    QSet<QString> keysUsedByTheCode(const QString &lookups = QStringLiteral("t|format|plural"))
+    // The text of every source file.
+    QStringList sources() const
     {
-        const QRegularExpression call(
-            QStringLiteral(R"(\b(?:%1)\(\s*(?:u|QStringLiteral\()?"([A-Za-z]+\.[A-Za-z0-9.]+)\")").arg(lookups));
-        QSet<QString> keys;
-        QDirIterator sources(sourceDir.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-        while (sources.hasNext()) {
-            QFile file(sources.next());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            for (const QRegularExpressionMatch &match : call.globalMatch(QString::fromUtf8(file.readAll())))
-                keys.insert(match.captured(1));
+        QStringList texts;
+        QDirIterator files(sourceDir.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                texts.append(QString::fromUtf8(file.readAll()));
         }
+        return texts;
+    }
+
+    // A key literal, bare, as a UTF-16 literal or in QStringLiteral.
+    static inline const QString keyLiteral = QStringLiteral(R"re((?:u|QStringLiteral\()?"([A-Za-z]+\.[A-Za-z0-9.]+)")re");
+
+    // Key literals handed to the named lookups in the source: the first argument of a call, or
+    // both outcomes of a conditional that is the first argument.
+    static QSet<QString> keysIn(const QString &source, const QString &lookups)
+    {
+        const QRegularExpression call(QStringLiteral(R"(\b(?:%1)\(\s*%2)").arg(lookups, keyLiteral));
+        // The condition may call functions, without nesting further.
+        const QRegularExpression choosingCall(
+            QStringLiteral(R"re(\b(?:%1)\(\s*(?:[^;?()"]|\([^;()]*\))*\?\s*%2\s*:\s*%2)re").arg(lookups, keyLiteral));
+        QSet<QString> keys;
+        for (const QRegularExpressionMatch &match : call.globalMatch(source))
+            keys.insert(match.captured(1));
+        for (const QRegularExpressionMatch &match : choosingCall.globalMatch(source))
+            keys << match.captured(1) << match.captured(2);
+        return keys;
+    }
+
+    // Key literals that a conditional chooses between wherever it stands, as when the key is
+    // kept in a variable first and looked up later.
+    static QSet<QString> keysChosenIn(const QString &source)
+    {
+        const QRegularExpression outcome(QStringLiteral(R"((?:\?|(?<!:):(?!:))\s*%1)").arg(keyLiteral));
+        QSet<QString> keys;
+        for (const QRegularExpressionMatch &match : outcome.globalMatch(source))
+            keys.insert(match.captured(1));
+        return keys;
+    }
+
+    static QSet<QString> keysNamedIn(const QString &source) { return keysIn(source, allLookups) + keysChosenIn(source); }
+
+    static inline const QString allLookups = QStringLiteral("t|format|plural");
+
+    // Key literals handed to the named lookups anywhere in the sources.
+    QSet<QString> keysUsedByTheCode(const QString &lookups = allLookups) const
+    {
+        QSet<QString> keys;
+        for (const QString &source : sources())
+            keys += keysIn(source, lookups);
         return keys;
     }
 
@@ -171,10 +210,40 @@ private slots:
         QCOMPARE(QSet<QString>(keyTable.cbegin(), keyTable.cend()).size(), keyTable.size());
     }
 
+    void findsTheKeysTheCodeNames_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("looked up") << R"(label->setText(texts.t(u"profile.title"));)" << QStringList{"profile.title"};
+        QTest::newRow("filled in") << R"(l10n.format(QStringLiteral("home.greeting"), {{"name", name}}))"
+                                   << QStringList{"home.greeting"};
+        QTest::newRow("counted") << R"(texts.plural("sessions.daysAgo", days))" << QStringList{"sessions.daysAgo"};
+        QTest::newRow("chosen in the call") << R"(setTitle(l10n.t(isSent() ? u"forgot.sentTitle" : u"forgot.title"));)"
+                                            << QStringList{"forgot.sentTitle", "forgot.title"};
+        QTest::newRow("chosen over lines") << "m_info->setText(texts.t(m_recovery\n    ? u\"auth.recoveryCodeInfo\"\n    : u\"auth.oneTimeCodeInfo\"));"
+                                           << QStringList{"auth.recoveryCodeInfo", "auth.oneTimeCodeInfo"};
+        QTest::newRow("chosen before the call")
+            << "const char16_t *key = obscured ? u\"auth.showField\" : u\"auth.hideField\";\nreturn texts.format(key, {});"
+            << QStringList{"auth.showField", "auth.hideField"};
+        QTest::newRow("neither looked up nor chosen")
+            << R"(setObjectName(sent ? "sentTitle" : "title"); const auto file = "languages.json";)" << QStringList{};
+    }
+
+    // A key the table lacks is only caught where the scan of the sources sees it.
+    void findsTheKeysTheCodeNames()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, keys);
+        QCOMPARE(keysNamedIn(source), QSet<QString>(keys.cbegin(), keys.cend()));
+    }
+
     void codeUsesOnlyKeysOfTheTable()
     {
         const QSet<QString> table = allKeys();
-        for (const QString &key : keysUsedByTheCode())
+        QSet<QString> used;
+        for (const QString &source : sources())
+            used += keysNamedIn(source);
+        for (const QString &key : used)
             QVERIFY2(table.contains(key), qPrintable(QStringLiteral("the code uses \"%1\", which no catalogue must hold").arg(key)));
     }
 

@@ -5,7 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/current_theme.h"
 #include "core/ui/modal_overlay.h"
-#include "features/auth/presentation/widgets/loading_button.h"
+#include "core/ui/loading_button.h"
 #include "required_child.h"
 #include "test_scope.h"
 

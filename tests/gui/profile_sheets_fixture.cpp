@@ -4,8 +4,8 @@
 #include "core/router/app_router.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/current_theme.h"
-#include "core/ui/modal_overlay.h"
 #include "core/ui/loading_button.h"
+#include "core/ui/modal_overlay.h"
 #include "required_child.h"
 #include "test_scope.h"
 

@@ -41,8 +41,9 @@ private:
         return texts;
     }
 
-    // A key literal, bare, as a UTF-16 literal or in QStringLiteral.
-    static inline const QString keyLiteral = QStringLiteral(R"re((?:u|QStringLiteral\()?"([A-Za-z]+\.[A-Za-z0-9.]+)")re");
+    // A key literal, bare, as a UTF-16 literal or in QStringLiteral. Written as plain literals
+    // here and below: moc loses the class after a raw string with a delimiter (R"re(...)re").
+    static inline const QString keyLiteral = QStringLiteral("(?:u|QStringLiteral\\()?\"([A-Za-z]+\\.[A-Za-z0-9.]+)\"");
 
     // Key literals handed to the named lookups in the source: the first argument of a call, or
     // both outcomes of a conditional that is the first argument.
@@ -51,7 +52,7 @@ private:
         const QRegularExpression call(QStringLiteral(R"(\b(?:%1)\(\s*%2)").arg(lookups, keyLiteral));
         // The condition may call functions, without nesting further.
         const QRegularExpression choosingCall(
-            QStringLiteral(R"re(\b(?:%1)\(\s*(?:[^;?()"]|\([^;()]*\))*\?\s*%2\s*:\s*%2)re").arg(lookups, keyLiteral));
+            QStringLiteral("\\b(?:%1)\\(\\s*(?:[^;?()\"]|\\([^;()]*\\))*\\?\\s*%2\\s*:\\s*%2").arg(lookups, keyLiteral));
         QSet<QString> keys;
         for (const QRegularExpressionMatch &match : call.globalMatch(source))
             keys.insert(match.captured(1));

@@ -65,6 +65,9 @@ TamrelApp &GuiFixture::showApp()
     TamrelApp &shown = *app;
     window = std::move(app);
     window->show();
+    // Its shortcuts (Esc, Back) answer only in the active window.
+    window->activateWindow();
+    [&shown] { QVERIFY(QTest::qWaitForWindowActive(&shown)); }();
     return shown;
 }
 

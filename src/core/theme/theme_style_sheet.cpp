@@ -3,6 +3,7 @@
 #include "core/theme/text_styles.h"
 #include "core/utils/asset_loader.h"
 
+#include <QFontDatabase>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -94,8 +95,9 @@ QLabel[themeRole="muted"] { color: %textMuted%; }
 QLabel[themeRole="danger"] { color: %danger%; }
 QLabel[themeRole="error"] { color: %errorRed%; }
 QLabel[themeRole="neutral"] { color: %neutralGrey%; }
+QLabel[themeRole="keyCaption"] { color: %neutralGrey%; font-size: 13px; }
 QLabel[themeRole="qrText"] { color: %qrText%; }
-QLabel[themeRole="badge"] { color: %brandIndigo%; background-color: %brandBadgeFill%; border-radius: 6px; padding: 2px 8px; }
+QLabel[themeRole="badge"] { color: %brandIndigo%; background-color: %brandBadgeFill%; border-radius: 6px; padding: 2px 8px; font-size: 11px; font-weight: 600; }
 QFrame[themeRole="brandNotice"] { background-color: %brandNoticeFill%; border-radius: %radius%px; }
 QWidget[themeRole="transientMessage"] { background-color: %inverseSurface%; border-radius: 8px; }
 QWidget[themeRole="transientMessage"] QLabel { color: %onInverseSurface%; }
@@ -115,7 +117,9 @@ QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QComboBo
 QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QSpinBox:disabled, QComboBox:disabled {
     color: %disabledText%; border-color: %disabledFill%; background-color: %disabledFill%;
 }
-QTextEdit[themeRole="pageText"], QTextEdit[themeRole="pageText"]:focus { background: transparent; border: none; padding: 0; }
+QTextEdit[themeRole="pageText"], QTextEdit[themeRole="pageText"]:focus,
+QTextEdit[themeRole="secretKey"], QTextEdit[themeRole="secretKey"]:focus { background: transparent; border: none; padding: 0; }
+QTextEdit[themeRole="secretKey"] { font-family: "%fixedFamily%"; font-size: %fixedSize%; font-weight: 600; }
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px; border: none; }
 QComboBox QAbstractItemView {
     background-color: %surface%; color: %textPrimary%; border: 1px solid %border%; border-radius: 12px; padding: 4px; outline: none;
@@ -162,6 +166,8 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 )");
 
+    // The system's fixed-width face, for texts typed by hand letter by letter (a secret key).
+    const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const QHash<QString, QString> values{
         {QStringLiteral("primary"), css(p.primary)},
         {QStringLiteral("background"), css(p.background)},
@@ -196,6 +202,9 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
         {QStringLiteral("disabledText"), faded(p.textPrimary, 0.38)},
         {QStringLiteral("disabledFill"), faded(p.textPrimary, 0.12)},
         {QStringLiteral("bodyFamily"), TextStyles::bodyFamily()},
+        {QStringLiteral("fixedFamily"), fixedFont.family()},
+        {QStringLiteral("fixedSize"), fixedFont.pointSizeF() > 0 ? QStringLiteral("%1pt").arg(fixedFont.pointSizeF())
+                                                                 : QStringLiteral("%1px").arg(fixedFont.pixelSize())},
         {QStringLiteral("radius"), QString::number(cornerRadius)},
         {QStringLiteral("restBorder"), QString::number(restBorder)},
         {QStringLiteral("focusBorder"), QString::number(focusBorder)},

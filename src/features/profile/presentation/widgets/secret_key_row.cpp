@@ -1,7 +1,6 @@
 #include "features/profile/presentation/widgets/secret_key_row.h"
 
 #include "core/localization/app_localizations.h"
-#include "core/theme/text_styles.h"
 #include "core/theme/theme_properties.h"
 #include "core/ui/form_button.h"
 #include "core/ui/icons.h"
@@ -9,7 +8,6 @@
 #include "core/ui/selectable_text.h"
 #include "core/ui/transient_message_host.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -17,7 +15,6 @@
 
 namespace {
 
-constexpr int captionPixelSize = 13;
 constexpr int iconSize = 18;
 
 QLabel *caption(const QString &text)
@@ -25,10 +22,7 @@ QLabel *caption(const QString &text)
     auto *label = new QLabel(text);
     label->setObjectName(QStringLiteral("twoFactorManualKeyCaption"));
     label->setWordWrap(true);
-    ThemeProperties::setThemeRole(label, "neutral");
-    QFont font = TextStyles::font(TextStyle::BodyMedium);
-    font.setPixelSize(captionPixelSize);
-    label->setFont(font);
+    ThemeProperties::setThemeRole(label, "keyCaption");
     return label;
 }
 
@@ -38,9 +32,7 @@ SelectableText *keyText(const QString &secret, const QString &caption)
     auto *key = new SelectableText(secret);
     key->setObjectName(QStringLiteral("twoFactorSecret"));
     key->setAccessibleName(caption);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setWeight(QFont::DemiBold);
-    key->setFont(mono);
+    ThemeProperties::setThemeRole(key, "secretKey");
     return key;
 }
 

@@ -55,7 +55,6 @@ QLabel *currentBadge(QWidget *parent)
     auto *badge = new QLabel(AppLocalizations::of().t(u"sessions.currentDevice"), parent);
     badge->setObjectName(QStringLiteral("currentDeviceBadge"));
     ThemeProperties::setThemeRole(badge, "badge");
-    badge->setFont(TextStyles::font(TextStyle::LabelSmall, QFont::DemiBold));
     return badge;
 }
 

@@ -74,8 +74,8 @@ AccountServer::AccountServer(const ServerOptions &options, const Clock &clock)
     , outbox_(options.effectiveOutboxDirectory(), clock)
     , mailer_(linkTokens_, outbox_, clock, baseUrl_)
     , authenticator_(tokens_, sessions_, users_, clock)
-    , authRoutes_({users_, sessions_, knownDevices_, hasher_, tokens_, passwordGuesses_, twoFactorCodes_, resetRequests_, mailer_,
-                   authenticator_, clock, options.tokenLifetime})
+    , authRoutes_({users_, sessions_, knownDevices_, hasher_, tokens_, passwordGuesses_, twoFactorCodes_,
+                   resetRequests_, mailer_, authenticator_, clock, options.tokenLifetime})
     , profileRoutes_(users_, sessions_, hasher_, passwordGuesses_, mailer_, authenticator_)
     , twoFactorRoutes_(users_, hasher_, secretBox_, twoFactorCodes_, authenticator_)
     , sessionRoutes_(sessions_, authenticator_, clock)

@@ -29,7 +29,8 @@
 namespace obralin::server {
 
 // The whole service: prepares the data folder, binds the port and answers requests until stopped.
-class AccountServer {
+class AccountServer
+{
 public:
     // Binds the port already, so the URL is known before run().
     AccountServer(const ServerOptions &options, const Clock &clock);

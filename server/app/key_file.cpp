@@ -18,7 +18,8 @@ std::string loadOrCreateKeyFile(const std::filesystem::path &path)
 {
     if (!std::filesystem::exists(path)) {
         using std::filesystem::perms;
-        writeFileAtomically(path, base64UrlEncode(randomBytes(keyBytes)) + "\n", perms::owner_read | perms::owner_write);
+        writeFileAtomically(path, base64UrlEncode(randomBytes(keyBytes)) + "\n",
+                            perms::owner_read | perms::owner_write);
     }
     std::string key = trimmed(readFile(path));
     if (key.empty())

@@ -9,7 +9,8 @@
 
 namespace obralin::server {
 
-struct ServerOptions {
+struct ServerOptions
+{
     int port = 8443; // 0: any free port
     std::filesystem::path dataDirectory = "obralin-server-data";
     std::optional<std::filesystem::path> outboxDirectory; // default: <data-dir>/outbox
@@ -21,7 +22,8 @@ struct ServerOptions {
     std::filesystem::path effectiveOutboxDirectory() const;
 };
 
-class UsageError : public std::invalid_argument {
+class UsageError : public std::invalid_argument
+{
 public:
     using std::invalid_argument::invalid_argument;
 };

@@ -5,7 +5,8 @@ namespace obralin::server {
 // Turns SIGINT and SIGTERM into an ordinary wait, so the service stops cleanly (the database is
 // closed, running requests finish). Create it before any thread starts: threads inherit the
 // signal mask, and only then does no other thread get the signal first.
-class ShutdownSignals {
+class ShutdownSignals
+{
 public:
     ShutdownSignals();
 

@@ -55,8 +55,8 @@ TlsFiles TlsFiles::ensure(const std::filesystem::path &directory, const Clock &c
     }
     if (!isUsableServerCertificate(*authority, files, clock)) {
         const KeyHandle key = generateKey();
-        const CertificateHandle certificate = authority->issueServerCertificate(
-            key.get(), {"DNS:localhost", "IP:127.0.0.1", "IP:::1"}, clock.now());
+        const CertificateHandle certificate =
+            authority->issueServerCertificate(key.get(), {"DNS:localhost", "IP:127.0.0.1", "IP:::1"}, clock.now());
         writeFileAtomically(files.serverKey, toPem(key.get()), privateFile);
         writeFileAtomically(files.serverCertificate, toPem(certificate.get()), publicFile);
     }

@@ -8,7 +8,8 @@ namespace obralin::server {
 
 // The service's TLS material in <data-dir>/tls: a private CA (ca.crt, ca.key) and the server
 // certificate it signed for localhost, 127.0.0.1 and ::1 (server.crt, server.key).
-struct TlsFiles {
+struct TlsFiles
+{
     std::filesystem::path caCertificate;
     std::filesystem::path serverCertificate;
     std::filesystem::path serverKey;

@@ -58,7 +58,8 @@ std::optional<std::chrono::seconds> AttemptThrottle::blockedFor(AttemptLog &log,
 
 void AttemptThrottle::forgetOldAttempts(AttemptLog &log, Clock::TimePoint now)
 {
-    std::erase_if(log, [&](const auto &entry) { return entry.second.empty() || entry.second.back() + limits_.window <= now; });
+    std::erase_if(
+        log, [&](const auto &entry) { return entry.second.empty() || entry.second.back() + limits_.window <= now; });
 }
 
 } // namespace obralin::server

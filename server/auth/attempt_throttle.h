@@ -14,9 +14,11 @@ namespace obralin::server {
 // Slows down guessing a secret: too many attempts on one subject (an address, an account), or
 // from one peer, within the window refuse further attempts until the oldest leaves the window.
 // Kept in memory: a restart forgets it.
-class AttemptThrottle {
+class AttemptThrottle
+{
 public:
-    struct Limits {
+    struct Limits
+    {
         int attemptsPerSubject = 5;
         // Higher, because one peer may be shared by many people (or by a whole test suite).
         int attemptsPerPeer = 20;

@@ -7,7 +7,8 @@
 namespace obralin::server {
 
 // Who sent an authorised request, and through which sign-in session.
-struct AuthenticatedSession {
+struct AuthenticatedSession
+{
     UserRecord user;
     std::string sessionId;
 };

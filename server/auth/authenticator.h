@@ -12,7 +12,8 @@ namespace obralin::server {
 
 // Checks the bearer token of a request: a valid signature, not expired, and its session row
 // still there. Every accepted request counts as activity of that session.
-class Authenticator {
+class Authenticator
+{
 public:
     Authenticator(const JwtCodec &tokens, SessionStore &sessions, UserStore &users, const Clock &clock);
 

@@ -56,15 +56,22 @@ std::optional<Text> hintForPart(int type)
         return Text::HintRepeats;
     switch (type) {
     case DICTIONARY_MATCH:
-    case DICT_LEET_MATCH: return Text::HintCommonWords;
+    case DICT_LEET_MATCH:
+        return Text::HintCommonWords;
     case USER_MATCH:
-    case USER_LEET_MATCH: return Text::HintPersonalWords;
-    case SPATIAL_MATCH: return Text::HintKeyboardRows;
-    case SEQUENCE_MATCH: return Text::HintSequences;
-    case REPEATS_MATCH: return Text::HintRepeats;
+    case USER_LEET_MATCH:
+        return Text::HintPersonalWords;
+    case SPATIAL_MATCH:
+        return Text::HintKeyboardRows;
+    case SEQUENCE_MATCH:
+        return Text::HintSequences;
+    case REPEATS_MATCH:
+        return Text::HintRepeats;
     case DATE_MATCH:
-    case YEAR_MATCH: return Text::HintDates;
-    default: return std::nullopt;
+    case YEAR_MATCH:
+        return Text::HintDates;
+    default:
+        return std::nullopt;
     }
 }
 

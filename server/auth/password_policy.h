@@ -10,7 +10,8 @@
 namespace obralin::server {
 
 // Why a new password cannot be used.
-struct PasswordRefusal {
+struct PasswordRefusal
+{
     Text reason; // PasswordTooShort or PasswordEasilyGuessed
     // For an easily guessed one: what the estimator found guessable in it.
     std::optional<Text> hint;

@@ -4,7 +4,8 @@
 
 namespace obralin::server {
 
-class SystemClock final : public Clock {
+class SystemClock final : public Clock
+{
 public:
     TimePoint now() const override { return std::chrono::system_clock::now(); }
 };

@@ -49,7 +49,8 @@ std::string toSortableStamp(std::chrono::system_clock::time_point time)
 {
     const auto micros = std::chrono::floor<std::chrono::microseconds>(time).time_since_epoch().count() % 1'000'000;
     std::array<char, 8> fraction{};
-    std::snprintf(fraction.data(), fraction.size(), ".%06lld", static_cast<long long>(micros < 0 ? micros + 1'000'000 : micros));
+    std::snprintf(fraction.data(), fraction.size(), ".%06lld",
+                  static_cast<long long>(micros < 0 ? micros + 1'000'000 : micros));
     return formatUtc(time, "%Y%m%dT%H%M%S") + fraction.data() + "Z";
 }
 

@@ -103,9 +103,9 @@ CertificateHandle CertificateAuthority::issueServerCertificate(EVP_PKEY *serverK
 {
     CertificateHandle certificate = newCertificate(serverKey, "localhost", now, serverValidity);
     check(X509_set_issuer_name(certificate.get(), X509_get_subject_name(certificate_.get())) == 1, "issuer");
-    const std::string altNames = std::accumulate(
-        std::next(subjectAltNames.begin()), subjectAltNames.end(), subjectAltNames.front(),
-        [](const std::string &joined, const std::string &name) { return joined + "," + name; });
+    const std::string altNames =
+        std::accumulate(std::next(subjectAltNames.begin()), subjectAltNames.end(), subjectAltNames.front(),
+                        [](const std::string &joined, const std::string &name) { return joined + "," + name; });
     addExtension(certificate.get(), certificate_.get(), NID_basic_constraints, "critical,CA:FALSE");
     addExtension(certificate.get(), certificate_.get(), NID_key_usage, "critical,digitalSignature");
     addExtension(certificate.get(), certificate_.get(), NID_ext_key_usage, "serverAuth");
@@ -118,8 +118,7 @@ CertificateHandle CertificateAuthority::issueServerCertificate(EVP_PKEY *serverK
 
 bool CertificateAuthority::hasIssued(X509 *certificate) const
 {
-    return X509_check_issued(certificate_.get(), certificate) == X509_V_OK
-        && X509_verify(certificate, key_.get()) == 1;
+    return X509_check_issued(certificate_.get(), certificate) == X509_V_OK && X509_verify(certificate, key_.get()) == 1;
 }
 
 std::string CertificateAuthority::certificatePem() const

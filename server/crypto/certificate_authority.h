@@ -10,7 +10,8 @@ namespace obralin::server {
 
 // A private certificate authority that signs the service's own TLS certificate, so that a client
 // can trust the service through one CA file and keep verification on.
-class CertificateAuthority {
+class CertificateAuthority
+{
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 

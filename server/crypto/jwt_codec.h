@@ -11,7 +11,8 @@ namespace obralin::server {
 
 // Issues and checks HS256 JSON Web Tokens carrying "sub" (the user id), "sid" (the session id),
 // "iat" and "exp".
-class JwtCodec {
+class JwtCodec
+{
 public:
     explicit JwtCodec(std::string secret);
 

@@ -11,10 +11,14 @@
 namespace obralin::server {
 
 // Owning handles for the OpenSSL objects the service creates.
-template <auto FreeFunction>
-struct OpenSslDeleter {
-    template <typename T>
-    void operator()(T *object) const { FreeFunction(object); }
+template<auto FreeFunction>
+struct OpenSslDeleter
+{
+    template<typename T>
+    void operator()(T *object) const
+    {
+        FreeFunction(object);
+    }
 };
 
 using BioHandle = std::unique_ptr<BIO, OpenSslDeleter<BIO_free_all>>;

@@ -9,7 +9,8 @@ namespace obralin::server {
 
 // Argon2id password hashes in the self-describing form libsodium writes ("$argon2id$v=19$..."),
 // computed one lane's width at a time.
-class PasswordHasher {
+class PasswordHasher
+{
 public:
     PasswordHasher();
 

@@ -10,7 +10,8 @@ namespace obralin::server {
 
 // Authenticated encryption (XSalsa20-Poly1305) for secrets the service must read back,
 // such as two-factor secrets, so that a copy of the database alone does not reveal them.
-class SecretBox {
+class SecretBox
+{
 public:
     // Any text works as the key: it is hashed down to the cipher's key size.
     explicit SecretBox(std::string_view keyText);

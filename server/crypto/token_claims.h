@@ -7,7 +7,8 @@
 namespace obralin::server {
 
 // What an access token says: whose it is, which sign-in session it belongs to, until when it holds.
-struct TokenClaims {
+struct TokenClaims
+{
     std::int64_t userId = 0;
     std::string sessionId;
     std::chrono::sys_seconds issuedAt;

@@ -11,7 +11,8 @@
 namespace obralin::server {
 
 // Time-based one-time codes (RFC 6238) with HMAC-SHA-1, as authenticator apps compute them.
-class Totp {
+class Totp
+{
 public:
     static constexpr int defaultDigits = 6;
     static constexpr std::chrono::seconds defaultStep{30};

@@ -71,7 +71,8 @@ bool isLanguageRange(std::string_view range)
 }
 
 // The highest weight given to each language this service speaks, and to "*".
-struct Weights {
+struct Weights
+{
     int hungarian = unnamed;
     int english = unnamed;
     int anyLanguage = unnamed;
@@ -103,8 +104,8 @@ void addElement(Weights &weights, std::string_view element)
         const std::size_t equals = parameter.find('=');
         if (toLowerAscii(withoutWhitespace(parameter.substr(0, equals))) != "q")
             continue;
-        const auto parsed = equals == std::string_view::npos ? std::nullopt
-                                                             : weightOf(withoutWhitespace(parameter.substr(equals + 1)));
+        const auto parsed =
+            equals == std::string_view::npos ? std::nullopt : weightOf(withoutWhitespace(parameter.substr(equals + 1)));
         if (!parsed)
             return;
         weight = *parsed;

@@ -15,7 +15,8 @@ namespace obralin::server {
 
 // A refused request: answered with `status` and {"detail": <text>} in the asker's language, and
 // when the refusal is about one member of the request body, {"errors": {<member>: <text>}} too.
-class ApiError : public std::runtime_error {
+class ApiError : public std::runtime_error
+{
 public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
     // Words the detail in a language.

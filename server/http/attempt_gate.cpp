@@ -18,8 +18,7 @@ std::string describeWait(std::chrono::seconds wait, Language language)
 
 } // namespace
 
-void admitAttempt(AttemptThrottle &throttle, const std::string &subject, const httplib::Request &request,
-                  Text refusal)
+void admitAttempt(AttemptThrottle &throttle, const std::string &subject, const httplib::Request &request, Text refusal)
 {
     if (const auto wait = throttle.admit(subject, peerAddress(request)))
         throw ApiError(

@@ -72,7 +72,7 @@ void AuthRoutes::registerAccount(const httplib::Request &request, httplib::Respo
     fields.finish();
 
     const auto user = deps_.users.create(email, fullName, deps_.hasher.hash(password),
-                                      std::chrono::floor<std::chrono::seconds>(deps_.clock.now()));
+                                         std::chrono::floor<std::chrono::seconds>(deps_.clock.now()));
     if (!user)
         throw ApiError(409, Text::EmailTaken);
     deps_.mailer.sendAddressConfirmation(*user);
@@ -89,8 +89,8 @@ void AuthRoutes::login(const httplib::Request &request, httplib::Response &respo
 
     admitAttempt(deps_.passwordGuesses, email, request, Text::TooManySignInAttempts);
     const auto user = deps_.users.findByEmail(email);
-    const bool passwordMatches = user ? deps_.hasher.verify(user->passwordHash, password)
-                                      : deps_.hasher.verifyWithoutAccount(password);
+    const bool passwordMatches =
+        user ? deps_.hasher.verify(user->passwordHash, password) : deps_.hasher.verifyWithoutAccount(password);
     if (!passwordMatches) {
         // No text of the service's own: the client words a refused sign-in in the user's language.
         replyJson(response, 401, nlohmann::json::object());
@@ -108,15 +108,15 @@ void AuthRoutes::login(const httplib::Request &request, httplib::Response &respo
 
     const auto now = std::chrono::floor<std::chrono::seconds>(deps_.clock.now());
     deps_.sessions.purgeExpired(now);
-    const SessionRecord session{newSessionId(),       user->id, describeDevice(fields, request),
-                                clientAddress(fields, request), now,      now,
-                                now + deps_.tokenLifetime};
+    const SessionRecord session{
+        newSessionId(),           user->id, describeDevice(fields, request), clientAddress(fields, request), now, now,
+        now + deps_.tokenLifetime};
     deps_.sessions.add(session);
     if (deps_.knownDevices.record(user->id, session.device.deviceId, now) == KnownDeviceStore::Sighting::New)
         deps_.mailer.sendNewDeviceAlert(*user, RequestOrigin::of(session), preferredLanguage(request));
     replySecretJson(response, 200,
-              {{"access_token", deps_.tokens.issue({user->id, session.id, now, session.expiresAt})},
-               {"token_type", "bearer"}});
+                    {{"access_token", deps_.tokens.issue({user->id, session.id, now, session.expiresAt})},
+                     {"token_type", "bearer"}});
 }
 
 void AuthRoutes::forgotPassword(const httplib::Request &request, httplib::Response &response)

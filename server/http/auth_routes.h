@@ -13,9 +13,11 @@ namespace obralin::server {
 
 // Registration, sign-in (with an alert to the account when a device it does not know signs in),
 // the password-reset request and the current user.
-class AuthRoutes {
+class AuthRoutes
+{
 public:
-    struct Dependencies {
+    struct Dependencies
+    {
         UserStore &users;
         SessionStore &sessions;
         KnownDeviceStore &knownDevices;

@@ -36,8 +36,8 @@ void installErrorReplies(httplib::Server &server)
     server.set_exception_handler(replyToException);
     // cpp-httplib calls this for every status of 400 and above, also for replies a handler has
     // already filled in: only fill the empty ones.
-    server.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request &, httplib::Response &response) {
+    server.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
             if (!response.body.empty())
                 return httplib::Server::HandlerResponse::Unhandled;
             replyDetail(response, response.status, statusText(response.status));

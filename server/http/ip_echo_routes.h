@@ -6,7 +6,8 @@ namespace obralin::server {
 
 // Tells a caller its own address, as the public address-echo services do, so a development
 // build of the client needs no internet.
-class IpEchoRoutes {
+class IpEchoRoutes
+{
 public:
     void registerOn(httplib::Server &server);
 };

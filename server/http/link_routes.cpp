@@ -23,8 +23,7 @@ void replyDeadLink(httplib::Response &response)
               "<p>The link is not valid, has expired, or has been used already.</p>");
 }
 
-void replyResetForm(httplib::Response &response, int status, const httplib::Request &request,
-                    std::string_view error)
+void replyResetForm(httplib::Response &response, int status, const httplib::Request &request, std::string_view error)
 {
     const std::string action = "/auth/reset-password?token=" + percentEncoded(request.get_param_value("token"));
     std::string body = error.empty() ? "" : "<p class=\"error\">" + htmlEscaped(error) + "</p>\n";
@@ -43,8 +42,8 @@ RequestOrigin browserOrigin(const httplib::Request &request)
 
 } // namespace
 
-LinkRoutes::LinkRoutes(LinkTokenStore &tokens, UserStore &users, SessionStore &sessions,
-                       const PasswordHasher &hasher, AccountMailer &mailer, const Clock &clock)
+LinkRoutes::LinkRoutes(LinkTokenStore &tokens, UserStore &users, SessionStore &sessions, const PasswordHasher &hasher,
+                       AccountMailer &mailer, const Clock &clock)
     : tokens_(tokens)
     , users_(users)
     , sessions_(sessions)
@@ -85,7 +84,8 @@ void LinkRoutes::confirmEmailChange(const httplib::Request &request, httplib::Re
 
 void LinkRoutes::showResetForm(const httplib::Request &request, httplib::Response &response)
 {
-    if (!tokens_.find(LinkKind::ResetPassword, tokenHash(request), std::chrono::floor<std::chrono::seconds>(clock_.now())))
+    if (!tokens_.find(LinkKind::ResetPassword, tokenHash(request),
+                      std::chrono::floor<std::chrono::seconds>(clock_.now())))
         return replyDeadLink(response);
     replyResetForm(response, 200, request, {});
 }

@@ -12,7 +12,8 @@
 namespace obralin::server {
 
 // The pages behind the links in the outbox: they are opened in a browser, so they answer in HTML.
-class LinkRoutes {
+class LinkRoutes
+{
 public:
     LinkRoutes(LinkTokenStore &tokens, UserStore &users, SessionStore &sessions, const PasswordHasher &hasher,
                AccountMailer &mailer, const Clock &clock);

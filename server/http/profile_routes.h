@@ -11,7 +11,8 @@ namespace obralin::server {
 
 // The signed-in user's name, password and e-mail address. A new password or address is told to
 // the account's address, too.
-class ProfileRoutes {
+class ProfileRoutes
+{
 public:
     ProfileRoutes(UserStore &users, SessionStore &sessions, const PasswordHasher &hasher,
                   AttemptThrottle &passwordGuesses, AccountMailer &mailer, const Authenticator &authenticator);
@@ -25,8 +26,7 @@ private:
     // The device and address the caller signed in with.
     RequestOrigin originOf(const AuthenticatedSession &caller, const httplib::Request &request);
     // A wrong current password is 400: 401 would tell the client that its token is no good.
-    void requireCurrentPassword(const httplib::Request &request, const UserRecord &user,
-                                const std::string &password);
+    void requireCurrentPassword(const httplib::Request &request, const UserRecord &user, const std::string &password);
 
     UserStore &users_;
     SessionStore &sessions_;

@@ -32,7 +32,8 @@ void replyPage(httplib::Response &response, int status, std::string_view title, 
           "box-sizing:border-box}.error{color:#c62828}</style>\n</head>\n<body>\n<h1>"
         + escapedTitle + "</h1>\n" + std::string(bodyHtml) + "\n</body>\n</html>\n";
     response.status = status;
-    response.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
+    response.set_header("Content-Security-Policy",
+                        "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
     response.set_content(page, "text/html; charset=utf-8");
 }
 

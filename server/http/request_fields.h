@@ -15,7 +15,8 @@ namespace obralin::server {
 
 // Reads the members of a JSON request body and collects every problem it finds, so one 422
 // reply lists them all. Call finish() after the last read: it throws ValidationError if any failed.
-class RequestFields {
+class RequestFields
+{
 public:
     // Throws ValidationError when the body is not a JSON object.
     explicit RequestFields(std::string_view body);

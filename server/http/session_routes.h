@@ -7,7 +7,8 @@
 namespace obralin::server {
 
 // The devices the account is signed in on, and signing them out remotely.
-class SessionRoutes {
+class SessionRoutes
+{
 public:
     SessionRoutes(SessionStore &sessions, const Authenticator &authenticator, const Clock &clock);
 

@@ -15,7 +15,8 @@ namespace obralin::server {
 // Checks the codes of an account's two-factor authentication wherever one is asked for, so that
 // wrong codes count on one throttle per account, and uses a right code up: a one-time code works
 // once (and an older one no longer), a recovery code is spent.
-class TwoFactorCodes {
+class TwoFactorCodes
+{
 public:
     enum class Accepted { OneTimeCodes, OneTimeOrRecoveryCodes };
 

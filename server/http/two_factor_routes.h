@@ -15,10 +15,11 @@ namespace obralin::server {
 // Two-factor authentication with an authenticator app: setup keeps a new secret pending until
 // enable proves the app has it; disable takes a current code or an unused recovery code; a
 // current code gets a new set of recovery codes.
-class TwoFactorRoutes {
+class TwoFactorRoutes
+{
 public:
-    TwoFactorRoutes(UserStore &users, const PasswordHasher &hasher, const SecretBox &secretBox,
-                    TwoFactorCodes &codes, const Authenticator &authenticator);
+    TwoFactorRoutes(UserStore &users, const PasswordHasher &hasher, const SecretBox &secretBox, TwoFactorCodes &codes,
+                    const Authenticator &authenticator);
 
     void registerOn(httplib::Server &server);
 

@@ -12,9 +12,8 @@ nlohmann::json ValidationError::issues(Language language) const
 {
     nlohmann::json list = nlohmann::json::array();
     for (const Issue &issue : issues_)
-        list.push_back({{"loc", issue.location},
-                        {"msg", wording(issue.message, issue.hint, language)},
-                        {"type", issue.type}});
+        list.push_back(
+            {{"loc", issue.location}, {"msg", wording(issue.message, issue.hint, language)}, {"type", issue.type}});
     return list;
 }
 

@@ -15,9 +15,11 @@ namespace obralin::server {
 // A request body that does not fit: answered with 422 and the list of what is wrong in the
 // shape FastAPI uses, {"detail": [{"loc": ["body", "email"], "msg": "...", "type": "..."}]},
 // the messages worded in the asker's language.
-class ValidationError : public std::runtime_error {
+class ValidationError : public std::runtime_error
+{
 public:
-    struct Issue {
+    struct Issue
+    {
         nlohmann::json location;
         Text message;
         std::string type;

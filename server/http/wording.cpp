@@ -6,7 +6,8 @@
 namespace obralin::server {
 namespace {
 
-struct Entry {
+struct Entry
+{
     Text text;
     std::string_view hungarian;
     std::string_view english;
@@ -20,9 +21,10 @@ constexpr std::array entries{
           "Confirm your e-mail address first. We have sent you a new confirmation link."},
     Entry{Text::EmailUnchanged, "Már ez a fiókod e-mail-címe.", "This is already the e-mail address of your account."},
     Entry{Text::WrongCurrentPassword, "A jelenlegi jelszó nem helyes.", "The current password is incorrect."},
-    Entry{Text::CodeNeeded,
-          "Ez a fiók kétlépcsős azonosítást használ: add meg a hitelesítő alkalmazás kódját vagy egy helyreállító kódot.",
-          "This account uses two-factor authentication: enter the code from your authenticator app or a recovery code."},
+    Entry{
+        Text::CodeNeeded,
+        "Ez a fiók kétlépcsős azonosítást használ: add meg a hitelesítő alkalmazás kódját vagy egy helyreállító kódot.",
+        "This account uses two-factor authentication: enter the code from your authenticator app or a recovery code."},
     Entry{Text::CodeInvalid, "A kód nem érvényes.", "The code is not valid."},
     Entry{Text::TwoFactorAlreadyOn, "A kétlépcsős azonosítás már be van kapcsolva.",
           "Two-factor authentication is already on."},
@@ -33,7 +35,8 @@ constexpr std::array entries{
     Entry{Text::NotAuthenticated, "Nem vagy bejelentkezve", "Not authenticated"},
     Entry{Text::TokenInvalid, "Érvénytelen vagy lejárt token", "Invalid or expired token"},
     Entry{Text::SessionSignedOut, "Ezt a munkamenetet kijelentkeztették", "This session has been signed out"},
-    Entry{Text::TooManySignInAttempts, "Túl sok sikertelen bejelentkezési kísérlet", "Too many failed sign-in attempts"},
+    Entry{Text::TooManySignInAttempts, "Túl sok sikertelen bejelentkezési kísérlet",
+          "Too many failed sign-in attempts"},
     Entry{Text::TooManyWrongPasswords, "Túl sok hibás jelszó", "Too many wrong passwords"},
     Entry{Text::TooManyWrongCodes, "Túl sok hibás kód", "Too many wrong codes"},
     Entry{Text::TooManyResetRequests, "Túl sok jelszó-visszaállítási kérés", "Too many password reset requests"},

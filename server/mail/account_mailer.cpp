@@ -19,7 +19,8 @@ std::string validity(LinkKind kind)
 } // namespace
 
 // What a notice is, and the texts that say so.
-struct AccountMailer::Notice {
+struct AccountMailer::Notice
+{
     std::string_view kind;
     Text subject;
     Text intro;
@@ -58,15 +59,15 @@ void AccountMailer::sendEmailChangeConfirmation(const UserRecord &user, const st
 {
     const std::string link = issueLink(LinkKind::ConfirmEmailChange, {user.id, newEmail});
     outbox_.send({nameOf(LinkKind::ConfirmEmailChange), newEmail, "Confirm your new e-mail address",
-                  "Open this link to make this address the e-mail address of your Obralin account:\n" + link
-                      + "\n\n" + validity(LinkKind::ConfirmEmailChange),
+                  "Open this link to make this address the e-mail address of your Obralin account:\n" + link + "\n\n"
+                      + validity(LinkKind::ConfirmEmailChange),
                   link});
 }
 
 void AccountMailer::sendNewDeviceAlert(const UserRecord &user, const RequestOrigin &origin, Language language)
 {
-    sendNotice({"new-device-alert", Text::NewDeviceSubject, Text::NewDeviceIntro, Text::NewDeviceAdvice}, user,
-               origin, language);
+    sendNotice({"new-device-alert", Text::NewDeviceSubject, Text::NewDeviceIntro, Text::NewDeviceAdvice}, user, origin,
+               language);
 }
 
 void AccountMailer::sendPasswordChangeNotice(const UserRecord &user, const RequestOrigin &origin, Language language)
@@ -78,16 +79,16 @@ void AccountMailer::sendPasswordChangeNotice(const UserRecord &user, const Reque
 
 void AccountMailer::sendPasswordResetNotice(const UserRecord &user, const RequestOrigin &origin, Language language)
 {
-    sendNotice({"password-reset-notice", Text::PasswordResetSubject, Text::PasswordResetIntro,
-                Text::PasswordResetAdvice},
-               user, origin, language);
+    sendNotice(
+        {"password-reset-notice", Text::PasswordResetSubject, Text::PasswordResetIntro, Text::PasswordResetAdvice},
+        user, origin, language);
 }
 
 void AccountMailer::sendEmailChangeNotice(const UserRecord &user, const std::string &newEmail,
                                           const RequestOrigin &origin, Language language)
 {
-    sendNotice({"email-change-notice", Text::EmailChangeSubject, Text::EmailChangeIntro, Text::EmailChangeAdvice},
-               user, origin, language, {newEmail});
+    sendNotice({"email-change-notice", Text::EmailChangeSubject, Text::EmailChangeIntro, Text::EmailChangeAdvice}, user,
+               origin, language, {newEmail});
 }
 
 std::string AccountMailer::issueLink(LinkKind kind, const LinkGrant &grant)

@@ -15,7 +15,8 @@ namespace obralin::server {
 
 // Writes the account messages: the ones that carry a fresh one-time link to this service, and the
 // notices that tell an account's address what has just happened to the account.
-class AccountMailer {
+class AccountMailer
+{
 public:
     AccountMailer(LinkTokenStore &tokens, Outbox &outbox, const Clock &clock, std::string publicBaseUrl);
 

@@ -6,7 +6,8 @@
 namespace obralin::server {
 
 // A message to one account: a link for the recipient to follow, or a notice.
-struct MailMessage {
+struct MailMessage
+{
     // "confirm-email", "new-device-alert", ...: the X-Obralin-Kind header, and part of the file name.
     std::string_view kind;
     std::string to;

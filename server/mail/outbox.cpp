@@ -58,8 +58,7 @@ void Outbox::send(const MailMessage &message)
 {
     const auto now = clock_.now();
     std::ostringstream name;
-    name << toSortableStamp(now) << '-' << std::setw(6) << std::setfill('0') << ++sequence_ << '-'
-         << message.kind;
+    name << toSortableStamp(now) << '-' << std::setw(6) << std::setfill('0') << ++sequence_ << '-' << message.kind;
 
     std::ostringstream mail;
     mail << "From: " << sender << "\n"
@@ -74,7 +73,8 @@ void Outbox::send(const MailMessage &message)
          << "\n"
          << message.body;
     using std::filesystem::perms;
-    writeFileAtomically(directory_ / (name.str() + ".eml"), withCrlf(mail.str()), perms::owner_read | perms::owner_write);
+    writeFileAtomically(directory_ / (name.str() + ".eml"), withCrlf(mail.str()),
+                        perms::owner_read | perms::owner_write);
 
     // One write call per line keeps lines from concurrent requests apart.
     std::string line = "[outbox] " + std::string(message.kind) + " for " + message.to;

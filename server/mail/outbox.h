@@ -10,7 +10,8 @@ namespace obralin::server {
 
 // Stands in for a mail server: each message becomes one .eml file in the outbox folder, and a
 // console line shows its link. File names start with the UTC time, so they sort oldest first.
-class Outbox {
+class Outbox
+{
 public:
     Outbox(std::filesystem::path directory, const Clock &clock);
 

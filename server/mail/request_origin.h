@@ -8,8 +8,9 @@
 namespace obralin::server {
 
 // Where a sign-in or a change to an account came from, as a notice to the account names it.
-struct RequestOrigin {
-    std::optional<std::string> device; // the model, or a browser's User-Agent
+struct RequestOrigin
+{
+    std::optional<std::string> device;   // the model, or a browser's User-Agent
     std::optional<std::string> platform; // with its version when known
     std::string address;
 

@@ -49,7 +49,8 @@ bool Connection::handshake(SteadyClock::time_point deadline)
         return true;
     for (;;) {
         switch (tlsOutcome(SSL_accept(tls_.get()))) {
-        case Outcome::Done: return true;
+        case Outcome::Done:
+            return true;
         case Outcome::WaitToRead:
             if (!waitFor(POLLIN, deadline))
                 return false;
@@ -58,7 +59,8 @@ bool Connection::handshake(SteadyClock::time_point deadline)
             if (!waitFor(POLLOUT, deadline))
                 return false;
             break;
-        case Outcome::Failed: return false;
+        case Outcome::Failed:
+            return false;
         }
     }
 }
@@ -117,8 +119,7 @@ bool Connection::writeAll(const char *data, std::size_t size, SteadyClock::time_
             const Outcome outcome = tlsOutcome(result);
             if (outcome == Outcome::Done)
                 written += static_cast<std::size_t>(result);
-            else if (outcome == Outcome::Failed
-                     || !waitFor(outcome == Outcome::WaitToRead ? POLLIN : POLLOUT, until))
+            else if (outcome == Outcome::Failed || !waitFor(outcome == Outcome::WaitToRead ? POLLIN : POLLOUT, until))
                 return false;
         } else {
             const ssize_t result = ::send(socket_, data + written, remaining, MSG_NOSIGNAL);
@@ -142,9 +143,12 @@ Connection::Outcome Connection::tlsOutcome(int result) const
     if (result > 0)
         return Outcome::Done;
     switch (SSL_get_error(tls_.get(), result)) {
-    case SSL_ERROR_WANT_READ: return Outcome::WaitToRead;
-    case SSL_ERROR_WANT_WRITE: return Outcome::WaitToWrite;
-    default: return Outcome::Failed;
+    case SSL_ERROR_WANT_READ:
+        return Outcome::WaitToRead;
+    case SSL_ERROR_WANT_WRITE:
+        return Outcome::WaitToWrite;
+    default:
+        return Outcome::Failed;
     }
 }
 

@@ -14,7 +14,8 @@ namespace obralin::server {
 
 // One accepted client socket, with TLS on top when the service has a context for it. Every wait
 // has a deadline and ends early when the service stops; the socket is closed on destruction.
-class Connection {
+class Connection
+{
 public:
     using SteadyClock = std::chrono::steady_clock;
 

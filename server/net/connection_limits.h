@@ -6,7 +6,8 @@
 namespace obralin::server {
 
 // What one client connection may cost the service before it is cut off.
-struct ConnectionLimits {
+struct ConnectionLimits
+{
     // From the start of the TLS handshake, or from the first byte of a later request, until the
     // request has been read whole: a client that dribbles bytes cannot hold a worker for longer.
     std::chrono::seconds requestDeadline{10};

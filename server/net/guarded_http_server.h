@@ -13,7 +13,8 @@ namespace obralin::server {
 // ConnectionLimits (a deadline per request, bounded head and body), replies go out without
 // Nagle's delay, TLS follows TlsContext, and the listening port can be taken again at once
 // after a restart.
-class GuardedHttpServer final : public httplib::Server {
+class GuardedHttpServer final : public httplib::Server
+{
 public:
     // Without `tls` it speaks plain HTTP.
     GuardedHttpServer(std::unique_ptr<TlsContext> tls, ConnectionLimits limits);

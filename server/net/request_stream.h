@@ -13,7 +13,8 @@ namespace obralin::server {
 // What cpp-httplib reads one request from and writes its reply to. It holds the request to the
 // connection's limits: a request that runs out of time or overruns a size limit is answered here
 // (408, 431 or 413), and the connection is to be closed.
-class RequestStream final : public httplib::Stream {
+class RequestStream final : public httplib::Stream
+{
 public:
     RequestStream(Connection &connection, const ConnectionLimits &limits, Connection::SteadyClock::time_point deadline);
 

@@ -9,7 +9,8 @@ namespace obralin::server {
 
 // The service's TLS settings: TLS 1.2 at least, only AEAD cipher suites with forward secrecy,
 // in the service's order of preference rather than the client's.
-class TlsContext {
+class TlsContext
+{
 public:
     // Throws std::runtime_error when the certificate or key cannot be used.
     TlsContext(const std::filesystem::path &certificateChain, const std::filesystem::path &privateKey);

@@ -13,13 +13,14 @@ namespace obralin::server {
 // one connection, and a mutex lets one unit of work at a time use it. The work done under the lock
 // is a few indexed statements, so the lock is brief; slow steps such as password hashing happen
 // before or after it, never inside.
-class Database {
+class Database
+{
 public:
     explicit Database(const std::filesystem::path &file);
 
     // Runs `work(connection)` alone and as one transaction: all of it is stored, or none of it
     // when `work` throws.
-    template <typename Work>
+    template<typename Work>
     auto transact(Work &&work)
     {
         const std::scoped_lock lock(mutex_);

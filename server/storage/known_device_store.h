@@ -11,7 +11,8 @@ namespace obralin::server {
 
 // The devices each account has signed in from, kept after their sessions end, so that a sign-in
 // from any other device stands out.
-class KnownDeviceStore {
+class KnownDeviceStore
+{
 public:
     enum class Sighting {
         FirstSignIn, // the account has no known device yet: it has just been registered

@@ -12,9 +12,12 @@ enum class LinkKind { ConfirmEmail, ResetPassword, ConfirmEmailChange };
 constexpr std::string_view nameOf(LinkKind kind)
 {
     switch (kind) {
-    case LinkKind::ConfirmEmail: return "confirm-email";
-    case LinkKind::ResetPassword: return "reset-password";
-    case LinkKind::ConfirmEmailChange: return "confirm-email-change";
+    case LinkKind::ConfirmEmail:
+        return "confirm-email";
+    case LinkKind::ResetPassword:
+        return "reset-password";
+    case LinkKind::ConfirmEmailChange:
+        return "confirm-email-change";
     }
     return {};
 }
@@ -23,9 +26,12 @@ constexpr std::chrono::seconds lifetimeOf(LinkKind kind)
 {
     using namespace std::chrono_literals;
     switch (kind) {
-    case LinkKind::ConfirmEmail: return 48h;
-    case LinkKind::ResetPassword: return 1h;
-    case LinkKind::ConfirmEmailChange: return 24h;
+    case LinkKind::ConfirmEmail:
+        return 48h;
+    case LinkKind::ResetPassword:
+        return 1h;
+    case LinkKind::ConfirmEmailChange:
+        return 24h;
     }
     return {};
 }

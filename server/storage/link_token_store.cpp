@@ -9,8 +9,8 @@ std::optional<LinkGrant> selectGrant(SqliteConnection &connection, LinkKind kind
                                      std::chrono::sys_seconds now)
 {
     auto row = connection.query(
-        "SELECT user_id, new_email FROM link_tokens WHERE token_hash = ?1 AND kind = ?2 AND expires_at > ?3",
-        tokenHash, nameOf(kind), toUnixSeconds(now));
+        "SELECT user_id, new_email FROM link_tokens WHERE token_hash = ?1 AND kind = ?2 AND expires_at > ?3", tokenHash,
+        nameOf(kind), toUnixSeconds(now));
     if (!row.step())
         return std::nullopt;
     return LinkGrant{row.integer(0), row.optionalText(1)};
@@ -34,8 +34,7 @@ void LinkTokenStore::replace(LinkKind kind, const std::string &tokenHash, const 
     });
 }
 
-std::optional<LinkGrant> LinkTokenStore::find(LinkKind kind, const std::string &tokenHash,
-                                              std::chrono::sys_seconds now)
+std::optional<LinkGrant> LinkTokenStore::find(LinkKind kind, const std::string &tokenHash, std::chrono::sys_seconds now)
 {
     return database_.transact(
         [&](SqliteConnection &connection) { return selectGrant(connection, kind, tokenHash, now); });

@@ -8,13 +8,15 @@
 
 namespace obralin::server {
 
-struct LinkGrant {
+struct LinkGrant
+{
     std::int64_t userId = 0;
     std::optional<std::string> newEmail;
 };
 
 // One-time link tokens. Only their SHA-256 is stored: the token itself exists in the mail alone.
-class LinkTokenStore {
+class LinkTokenStore
+{
 public:
     explicit LinkTokenStore(Database &database);
 

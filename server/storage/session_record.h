@@ -8,7 +8,8 @@
 namespace obralin::server {
 
 // What a client said about the machine it signed in from.
-struct DeviceDescription {
+struct DeviceDescription
+{
     std::optional<std::string> model;
     std::optional<std::string> platform;
     std::optional<std::string> osVersion;
@@ -17,7 +18,8 @@ struct DeviceDescription {
 };
 
 // One sign-in: an access token is good only while its session row exists.
-struct SessionRecord {
+struct SessionRecord
+{
     std::string id;
     std::int64_t userId = 0;
     DeviceDescription device;

@@ -34,8 +34,8 @@ void SessionStore::add(const SessionRecord &session)
                        "ip_address, created_at, last_seen, expires_at) "
                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
                        session.id, session.userId, session.device.model, session.device.platform,
-                       session.device.osVersion, session.device.appVersion, session.device.deviceId,
-                       session.ipAddress, toUnixSeconds(session.createdAt), toUnixSeconds(session.lastSeen),
+                       session.device.osVersion, session.device.appVersion, session.device.deviceId, session.ipAddress,
+                       toUnixSeconds(session.createdAt), toUnixSeconds(session.lastSeen),
                        toUnixSeconds(session.expiresAt));
     });
 }
@@ -62,8 +62,9 @@ std::optional<SessionRecord> SessionStore::find(const std::string &sessionId)
 std::vector<SessionRecord> SessionStore::listActive(std::int64_t userId, std::chrono::sys_seconds now)
 {
     return database_.transact([&](SqliteConnection &connection) {
-        const std::string sql = std::string(selectSession)
-                                    .append("user_id = ?1 AND expires_at > ?2 ORDER BY last_seen DESC, created_at DESC");
+        const std::string sql =
+            std::string(selectSession)
+                .append("user_id = ?1 AND expires_at > ?2 ORDER BY last_seen DESC, created_at DESC");
         auto row = connection.query(sql, userId, toUnixSeconds(now));
         std::vector<SessionRecord> sessions;
         while (row.step())
@@ -88,9 +89,8 @@ int SessionStore::revokeAllExcept(const std::string &keptSessionId, std::int64_t
 
 void SessionStore::revokeAll(std::int64_t userId)
 {
-    database_.transact([&](SqliteConnection &connection) {
-        connection.run("DELETE FROM sessions WHERE user_id = ?1", userId);
-    });
+    database_.transact(
+        [&](SqliteConnection &connection) { connection.run("DELETE FROM sessions WHERE user_id = ?1", userId); });
 }
 
 void SessionStore::purgeExpired(std::chrono::sys_seconds now)

@@ -9,7 +9,8 @@
 
 namespace obralin::server {
 
-class SessionStore {
+class SessionStore
+{
 public:
     explicit SessionStore(Database &database);
 

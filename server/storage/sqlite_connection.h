@@ -11,7 +11,8 @@ struct sqlite3;
 
 namespace obralin::server {
 
-class SqliteConnection {
+class SqliteConnection
+{
 public:
     explicit SqliteConnection(const std::filesystem::path &file);
     SqliteConnection(const SqliteConnection &) = delete;
@@ -22,7 +23,7 @@ public:
     void execute(const char *sql);
 
     // Prepares `sql` and binds `values` to its parameters ?1, ?2, ... in order.
-    template <typename... Values>
+    template<typename... Values>
     SqliteStatement query(std::string_view sql, const Values &...values)
     {
         SqliteStatement statement(database_, sql);
@@ -32,19 +33,18 @@ public:
     }
 
     // Runs a statement that returns no rows; gives the number of rows it changed.
-    template <typename... Values>
+    template<typename... Values>
     int run(std::string_view sql, const Values &...values)
     {
         auto statement = query(sql, values...);
-        while (statement.step()) {
-        }
+        while (statement.step()) { }
         return changes();
     }
 
     std::int64_t lastInsertRowId() const;
 
 private:
-    template <typename Value>
+    template<typename Value>
     static decltype(auto) asBindable(const Value &value)
     {
         if constexpr (std::is_integral_v<Value>)

@@ -5,7 +5,8 @@
 
 namespace obralin::server {
 
-class SqliteError : public std::runtime_error {
+class SqliteError : public std::runtime_error
+{
 public:
     SqliteError(int extendedCode, const std::string &message)
         : std::runtime_error(message)

@@ -11,7 +11,8 @@ struct sqlite3_stmt;
 namespace obralin::server {
 
 // One prepared statement. Values only ever reach SQL through bind(), never through the SQL text.
-class SqliteStatement {
+class SqliteStatement
+{
 public:
     SqliteStatement(sqlite3 *database, std::string_view sql);
     SqliteStatement(const SqliteStatement &) = delete;

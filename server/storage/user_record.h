@@ -7,7 +7,8 @@
 
 namespace obralin::server {
 
-struct UserRecord {
+struct UserRecord
+{
     std::int64_t id = 0;
     std::string email;
     std::string fullName;

@@ -13,8 +13,14 @@ constexpr std::string_view selectUser =
 
 UserRecord readUser(const SqliteStatement &row)
 {
-    return {row.integer(0),      row.text(1),         row.text(2),         row.text(3),
-            row.integer(4) != 0, row.optionalText(5), row.optionalText(6), fromUnixSeconds(row.integer(7)),
+    return {row.integer(0),
+            row.text(1),
+            row.text(2),
+            row.text(3),
+            row.integer(4) != 0,
+            row.optionalText(5),
+            row.optionalText(6),
+            fromUnixSeconds(row.integer(7)),
             static_cast<int>(row.integer(8))};
 }
 

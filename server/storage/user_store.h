@@ -10,7 +10,8 @@
 namespace obralin::server {
 
 // Accounts, their two-factor state and their recovery codes.
-class UserStore {
+class UserStore
+{
 public:
     explicit UserStore(Database &database);
 

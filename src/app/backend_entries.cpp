@@ -10,7 +10,8 @@ std::vector<ProviderOverride> backendEntries()
     return {
         tokenStorageProvider.overrideWith(
             [](AppScope &scope) { return std::make_unique<TokenStorage>(scope.read(secureStoreProvider)); }),
-        apiClientProvider.overrideWith(
-            [](AppScope &scope) { return createApiClient(scope.read(tokenStorageProvider), scope.read(deviceInfoProvider)); }),
+        apiClientProvider.overrideWith([](AppScope &scope) {
+            return createApiClient(scope.read(tokenStorageProvider), scope.read(deviceInfoProvider));
+        }),
     };
 }

@@ -38,6 +38,6 @@ QCoro::Task<StartupInfo> StartupInfo::collect(QCoro::Task<DeviceData> device, QC
 
     // C++ exceptions carry no stack trace; the error's own text is all there is.
     qDebug().noquote() << QStringLiteral("Startup info collection failed: ") + describe(failure)
-                              + QStringLiteral("\n(no stack trace)");
+            + QStringLiteral("\n(no stack trace)");
     co_return StartupInfo{};
 }

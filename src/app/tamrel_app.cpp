@@ -99,7 +99,8 @@ void TamrelApp::showRouterStack()
     const QStringList &stack = m_scope.read(routerProvider).stack();
 
     qsizetype kept = 0;
-    while (kept < m_shown.size() && kept < stack.size() && m_shown[kept].location == stack[kept] && m_shown[kept].screen)
+    while (kept < m_shown.size() && kept < stack.size() && m_shown[kept].location == stack[kept]
+           && m_shown[kept].screen)
         ++kept;
     // Screens that left the stack go, and with them their state and running work.
     for (qsizetype i = m_shown.size() - 1; i >= kept; --i) {

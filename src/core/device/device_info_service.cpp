@@ -45,7 +45,8 @@ DeviceInfoService::DeviceInfoService(std::shared_ptr<SecureStore> store, Operati
 
 QString DeviceInfoService::appVersion()
 {
-    return QStringLiteral("%1+%2").arg(QLatin1StringView(AppConfig::versionName), QLatin1StringView(AppConfig::buildNumber));
+    return QStringLiteral("%1+%2").arg(QLatin1StringView(AppConfig::versionName),
+                                       QLatin1StringView(AppConfig::buildNumber));
 }
 
 QCoro::Task<DeviceData> DeviceInfoService::collect()

@@ -50,7 +50,8 @@ std::optional<PluralForms> pluralFormsOf(const nlohmann::ordered_json &value)
     const auto other = value.find("other");
     if (one == value.end() || other == value.end() || !one->is_string() || !other->is_string())
         return std::nullopt;
-    return PluralForms{QString::fromStdString(one->get<std::string>()), QString::fromStdString(other->get<std::string>())};
+    return PluralForms{QString::fromStdString(one->get<std::string>()),
+                       QString::fromStdString(other->get<std::string>())};
 }
 
 QString filled(QString text, const AppLocalizations::FormatValues &values)
@@ -100,7 +101,8 @@ QList<AppLocalizations::Language> AppLocalizations::languagesListedIn(const QByt
         languages = languagesNamedIn(*document);
     // The language resolution needs at least one language, so an empty list counts as a failure.
     if (languages.isEmpty())
-        languages = {{QStringLiteral("hu"), QStringLiteral("Magyar")}, {QStringLiteral("en"), QStringLiteral("English")}};
+        languages = {{QStringLiteral("hu"), QStringLiteral("Magyar")},
+                     {QStringLiteral("en"), QStringLiteral("English")}};
     return languages;
 }
 

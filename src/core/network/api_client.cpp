@@ -95,7 +95,8 @@ std::optional<TransportError> failureOf(QNetworkReply &reply, std::optional<Tran
     if (reply.error() != QNetworkReply::NoError)
         return TransportError(failureKind(reply.error()), reply.errorString());
     if (endedShort(reply))
-        return TransportError(TransportError::Kind::ConnectionFailed, QStringLiteral("the reply ended before its body"));
+        return TransportError(TransportError::Kind::ConnectionFailed,
+                              QStringLiteral("the reply ended before its body"));
     return std::nullopt;
 }
 

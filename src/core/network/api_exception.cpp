@@ -65,8 +65,10 @@ std::optional<QMap<QString, QString>> fieldErrorsOf(const QJsonObject &body)
     // The service's own map names its members outright, so it has the last word.
     const QJsonObject byField = errors.toObject();
     for (auto it = byField.begin(); it != byField.end(); ++it) {
-        fieldErrors.insert(it.key(), it.value().isArray() ? joined(it.value().toArray(), QStringLiteral(", "), JsonFields::textForm)
-                                                          : JsonFields::textForm(it.value()));
+        fieldErrors.insert(it.key(),
+                           it.value().isArray()
+                               ? joined(it.value().toArray(), QStringLiteral(", "), JsonFields::textForm)
+                               : JsonFields::textForm(it.value()));
     }
     return fieldErrors;
 }

@@ -46,4 +46,3 @@ private:
 std::optional<QString> userMessage(const std::exception_ptr &failure);
 // The same, with the view's own text for a failure without words for the user.
 QString userMessage(const std::exception_ptr &failure, const QString &fallback);
-

@@ -54,9 +54,8 @@ void AppRouter::pop()
 const AppRouter::Route *AppRouter::routeFor(const QString &location) const
 {
     const QString path = pathOf(location);
-    const auto found = std::find_if(m_routes.cbegin(), m_routes.cend(), [&path](const Route &route) {
-        return route.path == path;
-    });
+    const auto found =
+        std::find_if(m_routes.cbegin(), m_routes.cend(), [&path](const Route &route) { return route.path == path; });
     return found == m_routes.cend() ? nullptr : &*found;
 }
 

@@ -85,9 +85,8 @@ SplashScreen::SplashScreen(QWidget *parent, Entrance entrance)
     m_intro.setDuration(introMilliseconds);
     m_intro.setStartValue(0.0);
     m_intro.setEndValue(1.0);
-    connect(&m_intro, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        applyIntro(value.toReal());
-    });
+    connect(&m_intro, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { applyIntro(value.toReal()); });
 
     m_pulse.setObjectName(QStringLiteral("pulse"));
     m_pulse.setDuration(2 * pulseMilliseconds);
@@ -95,9 +94,8 @@ SplashScreen::SplashScreen(QWidget *parent, Entrance entrance)
     m_pulse.setKeyValueAt(0.5, 1.0);
     m_pulse.setEndValue(0.0);
     m_pulse.setLoopCount(-1);
-    connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        applyPulse(value.toReal());
-    });
+    connect(&m_pulse, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { applyPulse(value.toReal()); });
 
     applyIntro(0.0);
     applyPulse(0.0);

@@ -32,8 +32,7 @@ void *AppScope::entry(const void *provider, EntryLifetime lifetime, const Factor
 
     const auto override = m_overrides.find(provider);
     // Creating an entry may read (and so create) the entries it depends on first.
-    std::shared_ptr<void> created = override != m_overrides.end() ? override->second(*this)
-                                                                  : defaultFactory(*this);
+    std::shared_ptr<void> created = override != m_overrides.end() ? override->second(*this) : defaultFactory(*this);
     void *raw = created.get();
     m_entries.emplace(provider, std::move(created));
     m_creationOrder.push_back({provider, lifetime});

@@ -56,9 +56,8 @@ public:
 
     ProviderOverride overrideWithValue(T value) const
     {
-        return {this, [value = std::move(value)](AppScope &) -> std::shared_ptr<void> {
-                    return std::make_shared<T>(value);
-                }};
+        return {this,
+                [value = std::move(value)](AppScope &) -> std::shared_ptr<void> { return std::make_shared<T>(value); }};
     }
 
 private:
@@ -82,9 +81,10 @@ public:
     template<typename T>
     T &read(const Provider<T> &provider)
     {
-        return *static_cast<T *>(entry(&provider, provider.lifetime(), [&provider](AppScope &scope) -> std::shared_ptr<void> {
-            return std::shared_ptr<T>(provider.create(scope));
-        }));
+        return *static_cast<T *>(
+            entry(&provider, provider.lifetime(), [&provider](AppScope &scope) -> std::shared_ptr<void> {
+                return std::shared_ptr<T>(provider.create(scope));
+            }));
     }
 
     // Destroys the entries of EntryLifetime::Account, newest first; the next read of one

@@ -4,9 +4,10 @@
 
 #include <QJsonDocument>
 
-const Provider<TokenStorage> tokenStorageProvider("tokenStorageProvider", [](AppScope &) -> std::unique_ptr<TokenStorage> {
-    throw NotImplementedError("tokenStorageProvider is given by start-up.");
-});
+const Provider<TokenStorage>
+    tokenStorageProvider("tokenStorageProvider", [](AppScope &) -> std::unique_ptr<TokenStorage> {
+        throw NotImplementedError("tokenStorageProvider is given by start-up.");
+    });
 
 TokenStorage::TokenStorage(std::shared_ptr<SecureStore> store)
     : m_store(std::move(store))

@@ -10,14 +10,15 @@ ThemeFollower::ThemeFollower(ThemeModeController &modes, SystemColorScheme &devi
 {
     m_transition.jumpTo(target());
     connect(&m_device, &SystemColorScheme::changed, this, [this] { m_transition.animateTo(target()); });
-    connect(&m_modes, &ThemeModeController::stateChanged, this, [this, hadChoice = m_modes.state().hasValue()]() mutable {
-        // The stored choice arriving at start-up is no change the user should watch.
-        if (hadChoice)
-            m_transition.animateTo(target());
-        else
-            m_transition.jumpTo(target());
-        hadChoice = true;
-    });
+    connect(&m_modes, &ThemeModeController::stateChanged, this,
+            [this, hadChoice = m_modes.state().hasValue()]() mutable {
+                // The stored choice arriving at start-up is no change the user should watch.
+                if (hadChoice)
+                    m_transition.animateTo(target());
+                else
+                    m_transition.jumpTo(target());
+                hadChoice = true;
+            });
 }
 
 AppTheme ThemeFollower::themeFor(ThemeMode mode, bool devicePrefersDark)

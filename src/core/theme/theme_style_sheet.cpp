@@ -20,7 +20,11 @@ constexpr int cornerRadius = 12;
 
 QString css(const QColor &color)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
 }
 
 // A colour laid over another at some opacity, as Material's state layers are.
@@ -203,8 +207,9 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
         {QStringLiteral("disabledFill"), faded(p.textPrimary, 0.12)},
         {QStringLiteral("bodyFamily"), TextStyles::bodyFamily()},
         {QStringLiteral("fixedFamily"), fixedFont.family()},
-        {QStringLiteral("fixedSize"), fixedFont.pointSizeF() > 0 ? QStringLiteral("%1pt").arg(fixedFont.pointSizeF())
-                                                                 : QStringLiteral("%1px").arg(fixedFont.pixelSize())},
+        {QStringLiteral("fixedSize"),
+         fixedFont.pointSizeF() > 0 ? QStringLiteral("%1pt").arg(fixedFont.pointSizeF())
+                                    : QStringLiteral("%1px").arg(fixedFont.pixelSize())},
         {QStringLiteral("radius"), QString::number(cornerRadius)},
         {QStringLiteral("restBorder"), QString::number(restBorder)},
         {QStringLiteral("focusBorder"), QString::number(focusBorder)},

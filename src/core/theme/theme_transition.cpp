@@ -66,7 +66,8 @@ class IgnoredDecoration : public QAccessibleWidget
 public:
     explicit IgnoredDecoration(QWidget *widget)
         : QAccessibleWidget(widget, QAccessible::NoRole)
-    {}
+    {
+    }
 
     QAccessible::State state() const override
     {
@@ -88,7 +89,8 @@ QAccessibleInterface *accessibleFadingPicture(const QString &, QObject *object)
 ThemeTransition::ThemeTransition(QObject *parent)
     : QObject(parent)
 {
-    [[maybe_unused]] static const bool accessibleInstalled = (QAccessible::installFactory(accessibleFadingPicture), true);
+    [[maybe_unused]] static const bool accessibleInstalled =
+        (QAccessible::installFactory(accessibleFadingPicture), true);
 
     m_animation.setStartValue(1.0);
     m_animation.setEndValue(0.0);

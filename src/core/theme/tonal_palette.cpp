@@ -45,8 +45,7 @@ std::optional<Vector> linearRgbOf(qreal lightness, qreal chroma, qreal hue)
     const qreal x = labFInverse(fx) * whitePoint[0];
     const qreal y = labFInverse(fy) * whitePoint[1];
     const qreal z = labFInverse(fz) * whitePoint[2];
-    const Vector rgb{3.2404542 * x - 1.5371385 * y - 0.4985314 * z,
-                     -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
+    const Vector rgb{3.2404542 * x - 1.5371385 * y - 0.4985314 * z, -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
                      0.0556434 * x - 0.2040259 * y + 1.0572252 * z};
     // Near black the channels are tiny, so the bound below zero must be tighter than the one
     // above one, or chroma leaks into black.

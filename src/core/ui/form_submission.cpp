@@ -78,7 +78,8 @@ void showRefusal(const FailureDisplay &failures, const QString &message, const Q
 QCoro::Task<bool> submit(QWidget *form, BusySwitch setBusy, SubmitOperation operation, FailureDisplay failures,
                          RequestFields fields)
 {
-    if (QWidget *focused = QApplication::focusWidget(); failures.takesFocusAway && focused && form->isAncestorOf(focused))
+    if (QWidget *focused = QApplication::focusWidget();
+        failures.takesFocusAway && focused && form->isAncestorOf(focused))
         focused->clearFocus();
     setBusy(true);
     failures.clear();
@@ -105,7 +106,7 @@ QCoro::Task<bool> submit(QWidget *form, BusySwitch setBusy, SubmitOperation oper
     setBusy(false);
     if (unexpected)
         std::rethrow_exception(unexpected);
-    co_return succeeded && shownForm;
+    co_return (succeeded && shownForm);
 }
 
 } // namespace

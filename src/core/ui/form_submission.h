@@ -36,7 +36,8 @@ using RequestFields = QList<RequestField>;
 // general message.
 //
 // Gives true when the operation succeeded and the form still exists.
-QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, SubmitOperation operation, RequestFields fields = {});
+QCoro::Task<bool> submitWhileBusy(QWidget *form, BusySwitch setBusy, SubmitOperation operation,
+                                  RequestFields fields = {});
 
 // The same for a form with its own error banner, such as a sheet's or a dialog's, except that
 // the keyboard focus stays where the user left it: the banner is emptied in the same redraw as

@@ -2,7 +2,8 @@
 
 ModalContent::ModalContent(QWidget *parent)
     : QWidget(parent)
-{}
+{
+}
 
 void ModalContent::setTitle(const QString &title)
 {

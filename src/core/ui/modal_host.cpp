@@ -34,7 +34,8 @@ private:
     bool m_settled = false;
 };
 
-QCoro::Task<std::optional<bool>> show(QWidget *opener, ModalContent *content, ModalForm form, bool outsideClickDismisses)
+QCoro::Task<std::optional<bool>> show(QWidget *opener, ModalContent *content, ModalForm form,
+                                      bool outsideClickDismisses)
 {
     Outcome outcome(content);
     new ModalOverlay(opener, content, form, outsideClickDismisses);

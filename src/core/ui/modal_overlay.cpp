@@ -23,7 +23,8 @@ constexpr qreal dismissingDragFraction = 1.0 / 3.0;
 
 bool takesTabFocus(const QWidget *widget)
 {
-    return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled() && !widget->focusProxy();
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()
+        && !widget->focusProxy();
 }
 
 } // namespace
@@ -192,7 +193,8 @@ void ModalOverlay::place()
         m_panel->setGeometry((this->width() - width) / 2, top, width, height);
     } else {
         const int width = std::max(0, std::min(dialogWidest, this->width() - 2 * dialogWindowMargin));
-        const int height = std::max(0, std::min(m_panel->contentHeightForWidth(width), this->height() - 2 * dialogWindowMargin));
+        const int height =
+            std::max(0, std::min(m_panel->contentHeightForWidth(width), this->height() - 2 * dialogWindowMargin));
         m_panel->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
     }
 }

@@ -63,7 +63,8 @@ ModalPanel::ModalPanel(ModalContent *content, ModalForm form, QWidget *parent)
 
 int ModalPanel::contentHeightForWidth(int width) const
 {
-    const int wanted = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
+    const int wanted =
+        m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
     return std::max(wanted, m_content->minimumHeight());
 }
 

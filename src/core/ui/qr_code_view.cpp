@@ -82,7 +82,9 @@ QrModules QrCodeView::encode(const QByteArray &text)
     // The library takes no empty segment; a symbol without one is what readers take for the
     // empty text.
     if (!text.isEmpty()
-        && QRinput_append(input.get(), QR_MODE_8, int(text.size()), reinterpret_cast<const unsigned char *>(text.constData())) != 0)
+        && QRinput_append(input.get(), QR_MODE_8, int(text.size()),
+                          reinterpret_cast<const unsigned char *>(text.constData()))
+            != 0)
         return {};
     const std::unique_ptr<QRcode, QrcodeFree> code(QRcode_encodeInput(input.get()));
     if (!code)

@@ -36,9 +36,8 @@ QMimeData *secretMimeData(const QString &secret)
 
 } // namespace
 
-const Provider<SecretClipboard> secretClipboardProvider("secretClipboardProvider", [](AppScope &) {
-    return std::make_unique<SecretClipboard>();
-});
+const Provider<SecretClipboard> secretClipboardProvider("secretClipboardProvider",
+                                                        [](AppScope &) { return std::make_unique<SecretClipboard>(); });
 
 SecretClipboard::SecretClipboard(std::chrono::milliseconds lifetime, QObject *parent)
     : QObject(parent)

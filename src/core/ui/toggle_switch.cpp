@@ -88,8 +88,8 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const QRectF track = QRectF(QPointF(0, 0), QSizeF(trackSize)).translated((width() - trackSize.width()) / 2.0,
-                                                                               (height() - trackSize.height()) / 2.0);
+    const QRectF track = QRectF(QPointF(0, 0), QSizeF(trackSize))
+                             .translated((width() - trackSize.width()) / 2.0, (height() - trackSize.height()) / 2.0);
     const qreal radius = track.height() / 2;
     QColor fill = isChecked() ? theme.palette.primary : theme.palette.border;
     if (!isEnabled())

@@ -14,11 +14,9 @@ public:
     Validators() = delete;
 
     // Required, then the shape local@label.label; surrounding white space is ignored.
-    static std::optional<QString> email(const QString &value,
-                                        const AppLocalizations &l10n = AppLocalizations::of());
+    static std::optional<QString> email(const QString &value, const AppLocalizations &l10n = AppLocalizations::of());
     // Required, then at least eight UTF-16 code units; never trimmed.
-    static std::optional<QString> password(const QString &value,
-                                           const AppLocalizations &l10n = AppLocalizations::of());
+    static std::optional<QString> password(const QString &value, const AppLocalizations &l10n = AppLocalizations::of());
     // Something other than white space; the message names the field by its translated label.
     static std::optional<QString> requiredField(const QString &value, const QString &label,
                                                 const AppLocalizations &l10n = AppLocalizations::of());

@@ -10,7 +10,8 @@ OperatingSystemInfo readOperatingSystemInfo()
     const std::optional<unsigned long> build = windows::readCurrentBuildNumber();
     if (!build)
         throw std::runtime_error("the Windows build number is not readable");
-    const std::string productName = windows::productNameForBuild(windows::readCurrentVersionString(L"ProductName"), *build);
+    const std::string productName =
+        windows::productNameForBuild(windows::readCurrentVersionString(L"ProductName"), *build);
     const std::string displayVersion = windows::readCurrentVersionString(L"DisplayVersion");
     return {
         .platform = QStringLiteral("windows"),

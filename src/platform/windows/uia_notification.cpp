@@ -16,8 +16,8 @@ enum class NotificationKind { Other = 4 };
 enum class NotificationProcessing { ImportantMostRecent = 1 };
 
 using HostProviderFromHwnd = HRESULT(WINAPI *)(HWND, IRawElementProviderSimple **);
-using RaiseNotificationEvent =
-    HRESULT(WINAPI *)(IRawElementProviderSimple *, NotificationKind, NotificationProcessing, BSTR, BSTR);
+using RaiseNotificationEvent = HRESULT(WINAPI *)(IRawElementProviderSimple *, NotificationKind, NotificationProcessing,
+                                                 BSTR, BSTR);
 
 // Lets screen readers that group notifications by source tell ours apart.
 constexpr const wchar_t *activityId = L"Obralin.Message";

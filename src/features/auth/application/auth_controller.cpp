@@ -24,7 +24,8 @@ AuthController::AuthController(AppScope &scope, QObject *parent)
 QCoro::Task<SignInResult> AuthController::login(QString email, QString password, std::optional<QString> oneTimeCode)
 {
     QPointer<AuthController> self(this);
-    QCoro::Task<SignInResult> signIn = repository().login(std::move(email), std::move(password), std::move(oneTimeCode));
+    QCoro::Task<SignInResult> signIn =
+        repository().login(std::move(email), std::move(password), std::move(oneTimeCode));
     SignInResult result = co_await signIn;
     if (const User *user = std::get_if<User>(&result); user && self)
         setState(AuthState::authenticated(*user));

@@ -24,8 +24,9 @@ public:
 
     static constexpr std::chrono::minutes interval{1};
 
-    SessionCheck(AuthController &auth, AuthRepository &repository,
-                 Clock clock = [] { return std::chrono::steady_clock::now(); }, QObject *parent = nullptr);
+    SessionCheck(
+        AuthController &auth, AuthRepository &repository, Clock clock = [] { return std::chrono::steady_clock::now(); },
+        QObject *parent = nullptr);
 
     // Asks unless nobody is signed in or the last check began less than the interval ago.
     void runIfDue();

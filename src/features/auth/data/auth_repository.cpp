@@ -133,7 +133,8 @@ QCoro::Task<User> AuthRepository::registerAccount(QString email, QString fullNam
 QCoro::Task<> AuthRepository::forgotPassword(QString email)
 {
     const JsonBody body{{QStringLiteral("email"), email}};
-    QCoro::Task<QJsonValue> exchange = m_client.post(QStringLiteral("/auth/forgot-password"), body, ApiRequest::anonymous());
+    QCoro::Task<QJsonValue> exchange =
+        m_client.post(QStringLiteral("/auth/forgot-password"), body, ApiRequest::anonymous());
     co_await exchange;
 }
 
@@ -193,7 +194,8 @@ QCoro::Task<> AuthRepository::revokeSession(QString token, QPointer<QObject> own
     const QVariantMap withToken = ApiRequest::withToken(token);
     // Each exchange is started before it is awaited: GCC 12 destroys the temporaries of a
     // request built inside a co_await expression twice.
-    QCoro::Task<QJsonValue> listing = m_client.send({"GET", QStringLiteral("/auth/sessions"), std::nullopt, withToken, owner});
+    QCoro::Task<QJsonValue> listing =
+        m_client.send({"GET", QStringLiteral("/auth/sessions"), std::nullopt, withToken, owner});
     const QJsonValue listed = co_await listing;
     const QList<ActiveSession> sessions = ActiveSession::listFromJson(listed);
     const auto current = std::find_if(sessions.cbegin(), sessions.cend(), [](const ActiveSession &session) {

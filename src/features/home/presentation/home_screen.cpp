@@ -57,7 +57,8 @@ QWidget *HomeScreen::createTitleBar()
     // The router leaves for the sign-in screen; a sign-out that left the token stored stays here
     // and says so.
     connect(m_signOut, &QToolButton::clicked, this, [this] {
-        runShowingFailures(this, m_scope.read(authControllerProvider).logout(), AppLocalizations::of().t(u"auth.signOutFailed"));
+        runShowingFailures(this, m_scope.read(authControllerProvider).logout(),
+                           AppLocalizations::of().t(u"auth.signOutFailed"));
     });
     m_titleBar->addTrailingWidget(m_signOut);
     return m_titleBar;

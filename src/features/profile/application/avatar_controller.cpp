@@ -65,7 +65,8 @@ QCoro::Task<> AvatarController::rebuild()
 
     std::optional<QByteArray> picture;
     if (stored && !stored->isEmpty()) {
-        const auto decoded = QByteArray::fromBase64Encoding(stored->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(stored->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (decoded)
             picture = *decoded;
     }

@@ -26,7 +26,8 @@ public:
     {
         constexpr qint64 bytesPerPixel = 4;
         constexpr qint64 megabyte = 1 << 20;
-        QImageReader::setAllocationLimit(int((AvatarImage::largestSourcePixels * bytesPerPixel + megabyte - 1) / megabyte));
+        QImageReader::setAllocationLimit(
+            int((AvatarImage::largestSourcePixels * bytesPerPixel + megabyte - 1) / megabyte));
     }
     ~DecodeAllocationLimit() { QImageReader::setAllocationLimit(m_previous); }
 
@@ -85,7 +86,8 @@ QByteArray AvatarImage::fromFile(const QString &path)
     // The header tells the size, before the orientation is applied, without decoding anything.
     const QSize stored = reader.size();
     if (qint64(stored.width()) * stored.height() > largestSourcePixels)
-        throw PictureTooLargeError(QStringLiteral("%1 is %2 x %3 pixels").arg(path).arg(stored.width()).arg(stored.height()).toStdString());
+        throw PictureTooLargeError(
+            QStringLiteral("%1 is %2 x %3 pixels").arg(path).arg(stored.width()).arg(stored.height()).toStdString());
     // Formats that can (JPEG) decode straight at the smaller size, which is fast even for a
     // large photo; the reader scales the others smoothly after decoding. The highest quality
     // makes the JPEG decoder scale smoothly too.

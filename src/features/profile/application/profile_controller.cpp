@@ -18,8 +18,8 @@ User::RecoveryCodeCount allLeft(const QStringList &recoveryCodes)
 } // namespace
 
 const Provider<ProfileController> profileControllerProvider(
-    "profileControllerProvider",
-    [](AppScope &scope) { return std::make_unique<ProfileController>(scope); }, EntryLifetime::Account);
+    "profileControllerProvider", [](AppScope &scope) { return std::make_unique<ProfileController>(scope); },
+    EntryLifetime::Account);
 
 ProfileController::ProfileController(AppScope &scope, QObject *parent)
     : StateNotifier(parent)

@@ -5,8 +5,8 @@
 #include <QPointer>
 
 const Provider<SessionsController> sessionsControllerProvider(
-    "sessionsControllerProvider",
-    [](AppScope &scope) { return std::make_unique<SessionsController>(scope); }, EntryLifetime::Account);
+    "sessionsControllerProvider", [](AppScope &scope) { return std::make_unique<SessionsController>(scope); },
+    EntryLifetime::Account);
 
 SessionsController::SessionsController(AppScope &scope, QObject *parent)
     : StateNotifier(parent)

@@ -66,7 +66,8 @@ QJsonObject User::toJson() const
         {QStringLiteral("email"), m_fields.email},
         {QStringLiteral("avatarUrl"), m_fields.avatarUrl ? QJsonValue(*m_fields.avatarUrl) : QJsonValue()},
         {QStringLiteral("two_factor_enabled"), m_fields.twoFactorEnabled},
-        {QStringLiteral("created_at"), m_fields.createdAt ? QJsonValue(cachedTimeText(*m_fields.createdAt)) : QJsonValue()},
+        {QStringLiteral("created_at"),
+         m_fields.createdAt ? QJsonValue(cachedTimeText(*m_fields.createdAt)) : QJsonValue()},
         {QStringLiteral("recovery_codes_left"), codes ? QJsonValue(codes->left) : QJsonValue()},
         {QStringLiteral("recovery_codes_total"), codes ? QJsonValue(codes->total) : QJsonValue()},
     };

@@ -63,10 +63,8 @@ LoginScreen::LoginScreen(AppScope &scope, QWidget *parent)
 
     AppRouter &router = scope.read(routerProvider);
     // Both open on top of the sign-in screen, which stays beneath them.
-    connect(m_forgotPassword, &QPushButton::clicked, &router,
-            [&router] { router.push(RoutePaths::forgotPassword); });
-    connect(m_register->button(), &QPushButton::clicked, &router,
-            [&router] { router.push(RoutePaths::registration); });
+    connect(m_forgotPassword, &QPushButton::clicked, &router, [&router] { router.push(RoutePaths::forgotPassword); });
+    connect(m_register->button(), &QPushButton::clicked, &router, [&router] { router.push(RoutePaths::registration); });
     // Nobody awaits a submission the form starts itself: what it passes on shows here.
     const auto submitShowingFailures = [this] { runShowingFailures(this, submit()); };
     connect(m_password, &AuthTextField::submitted, this, submitShowingFailures);

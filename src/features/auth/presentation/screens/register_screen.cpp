@@ -46,9 +46,8 @@ RegisterScreen::RegisterScreen(AppScope &scope, QWidget *parent)
     m_password->setValidator([](const QString &value) { return Validators::password(value); });
     m_password->setNextField(m_confirmation);
     m_confirmation->setSecret(true);
-    m_confirmation->setValidator([this](const QString &value) {
-        return Validators::confirmPassword(value, m_password->text());
-    });
+    m_confirmation->setValidator(
+        [this](const QString &value) { return Validators::confirmPassword(value, m_password->text()); });
 
     auto *form = new QWidget;
     auto *column = new QVBoxLayout(form);
@@ -84,11 +83,11 @@ QCoro::Task<> RegisterScreen::submit()
     const QString password = m_password->text();
     const QPointer<RegisterScreen> self(this);
     // GCC 12 destroys a closure built inside a co_await expression twice; build the task first.
-    QCoro::Task<bool> submission = submitWhileBusy(
-        this, m_register->busySwitch(),
-        [&auth, email, fullName, password] { return auth.registerAccount(email, fullName, password); },
-        {m_fullName->sentAs(QStringLiteral("full_name")), m_email->sentAs(QStringLiteral("email")),
-         m_password->sentAs(QStringLiteral("password"))});
+    QCoro::Task<bool> submission =
+        submitWhileBusy(this, m_register->busySwitch(),
+                        [&auth, email, fullName, password] { return auth.registerAccount(email, fullName, password); },
+                        {m_fullName->sentAs(QStringLiteral("full_name")), m_email->sentAs(QStringLiteral("email")),
+                         m_password->sentAs(QStringLiteral("password"))});
     const bool registered = co_await submission;
     if (registered && self)
         m_scope.read(routerProvider).go(verificationLocation(m_email->text().trimmed()));

@@ -39,9 +39,8 @@ VerifyEmailScreen::VerifyEmailScreen(AppScope &scope, QString email, QWidget *pa
     connect(m_continue, &QPushButton::clicked, &router, [&router] { router.go(RoutePaths::login); });
     // The service offers no way to send the message again; the user is pointed at the one
     // already sent.
-    connect(m_resend, &QPushButton::clicked, this, [this] {
-        TransientMessageHost::of(this)->showReplacing(AppLocalizations::of().t(u"verify.resent"));
-    });
+    connect(m_resend, &QPushButton::clicked, this,
+            [this] { TransientMessageHost::of(this)->showReplacing(AppLocalizations::of().t(u"verify.resent")); });
     retranslate();
 }
 

@@ -98,7 +98,12 @@ QCoro::Task<> SignInCodeStep::submit()
     const QPointer<SignInCodeStep> self(this);
     std::optional<QString> refusal;
     QCoro::Task<bool> submission = submitWhileBusy(
-        this, [self](bool busy) { if (self) self->setBusy(busy); }, m_error, activeField(), texts.t(u"errors.unknown"),
+        this,
+        [self](bool busy) {
+            if (self)
+                self->setBusy(busy);
+        },
+        m_error, activeField(), texts.t(u"errors.unknown"),
         [signIn = m_signIn, code, &refusal]() -> QCoro::Task<> {
             QCoro::Task<std::optional<QString>> signingIn = signIn(code);
             refusal = co_await signingIn;

@@ -72,7 +72,8 @@ void ProfileScreen::retranslate()
     m_titleBar->setTitle(AppLocalizations::of().t(u"profile.title"));
     m_refresh->setText(AppLocalizations::of().t(u"profile.refresh"));
     m_refresh->setToolTip(AppLocalizations::of().format(
-        u"profile.refreshWithShortcut", {{QStringLiteral("shortcut"), m_refresh->shortcut().toString(QKeySequence::NativeText)}}));
+        u"profile.refreshWithShortcut",
+        {{QStringLiteral("shortcut"), m_refresh->shortcut().toString(QKeySequence::NativeText)}}));
     m_loading->setAccessibleName(AppLocalizations::of().t(u"profile.title"));
     if (m_profile.state().view() == ProfileController::State::View::Error)
         m_error->setMessage(userMessage(m_profile.state().error(), AppLocalizations::of().t(u"profile.loadError")));

@@ -124,8 +124,8 @@ QCoro::Task<> AnimatedAvatar::pick()
     const QPointer<TransientMessageHost> messages = TransientMessageHost::of(this);
     const AppLocalizations &texts = AppLocalizations::of();
     const QString unreadable = texts.t(u"profile.imageLoadError");
-    const QString tooLarge = texts.format(u"profile.imageTooLarge",
-                                          {{QStringLiteral("megapixels"), AvatarImage::largestSourcePixels / 1'000'000}});
+    const QString tooLarge = texts.format(
+        u"profile.imageTooLarge", {{QStringLiteral("megapixels"), AvatarImage::largestSourcePixels / 1'000'000}});
     QString failure;
     try {
         co_await m_scope.read(avatarControllerProvider).pick(ImageSource::Gallery);

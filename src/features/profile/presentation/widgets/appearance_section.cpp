@@ -82,9 +82,8 @@ AppearanceSection::AppearanceSection(AppScope &scope, QWidget *parent)
         m_languageChoice->addItem(QString(), code);
     }
 
-    connect(m_themeChoice, &QComboBox::activated, this, [this](int index) {
-        m_modes.setMode(ThemeMode(m_themeChoice->itemData(index).toInt()));
-    });
+    connect(m_themeChoice, &QComboBox::activated, this,
+            [this](int index) { m_modes.setMode(ThemeMode(m_themeChoice->itemData(index).toInt())); });
     connect(m_languageChoice, &QComboBox::activated, this, [this](int index) {
         const QString code = m_languageChoice->itemData(index).toString();
         m_locales.setLocale(code == deviceLanguage ? std::nullopt : std::optional(code));

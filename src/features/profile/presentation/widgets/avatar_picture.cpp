@@ -52,7 +52,8 @@ void AvatarPicture::choose()
 {
     // Until the stored picture has been read, it is not known whether the address is needed.
     // Later the picture is kept while the controller reloads, so it never blinks out.
-    const std::optional<std::optional<QByteArray>> &stored = m_scope.read(avatarControllerProvider).state().currentValue();
+    const std::optional<std::optional<QByteArray>> &stored =
+        m_scope.read(avatarControllerProvider).state().currentValue();
     if (!stored)
         return;
     const std::optional<QByteArray> &local = *stored;

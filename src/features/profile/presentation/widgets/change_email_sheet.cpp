@@ -81,9 +81,10 @@ private:
         ProfileController &profile = m_scope.read(profileControllerProvider);
         const QString password = m_password->text();
         // A refusal most often means a mistyped current password.
-        QCoro::Task<> sending = send(m_send, m_password, l10n.t(u"sheets.emailChangeError"),
-                                     [&profile, password, newEmail] { return profile.changeEmail(password, newEmail); },
-                                     {m_newEmail->sentAs(QStringLiteral("new_email")), m_password->sentAs(QStringLiteral("current_password"))});
+        QCoro::Task<> sending = send(
+            m_send, m_password, l10n.t(u"sheets.emailChangeError"),
+            [&profile, password, newEmail] { return profile.changeEmail(password, newEmail); },
+            {m_newEmail->sentAs(QStringLiteral("new_email")), m_password->sentAs(QStringLiteral("current_password"))});
         co_await sending;
     }
 

@@ -31,7 +31,8 @@ public:
         const auto password = [](const QString &value) { return Validators::password(value); };
         m_current->setValidator(password);
         m_new->setValidator(password);
-        m_confirmation->setValidator([this](const QString &value) { return Validators::confirmPassword(value, m_new->text()); });
+        m_confirmation->setValidator(
+            [this](const QString &value) { return Validators::confirmPassword(value, m_new->text()); });
         m_current->setNextField(m_new);
         m_new->setNextField(m_confirmation);
 
@@ -65,9 +66,10 @@ private:
         const QString current = m_current->text();
         const QString chosen = m_new->text();
         // A refusal most often means a mistyped current password.
-        QCoro::Task<> sending = send(m_change, m_current, AppLocalizations::of().t(u"sheets.passwordChangeError"),
-                                     [&profile, current, chosen] { return profile.changePassword(current, chosen); },
-                                     {m_current->sentAs(QStringLiteral("current_password")), m_new->sentAs(QStringLiteral("new_password"))});
+        QCoro::Task<> sending = send(
+            m_change, m_current, AppLocalizations::of().t(u"sheets.passwordChangeError"),
+            [&profile, current, chosen] { return profile.changePassword(current, chosen); },
+            {m_current->sentAs(QStringLiteral("current_password")), m_new->sentAs(QStringLiteral("new_password"))});
         co_await sending;
     }
 

@@ -51,8 +51,9 @@ private:
             co_return;
         ProfileController &profile = m_scope.read(profileControllerProvider);
         const QString name = m_name->text().trimmed();
-        QCoro::Task<> sending = send(m_save, m_name, AppLocalizations::of().t(u"sheets.nameSaveError"),
-                                     [&profile, name] { return profile.changeName(name); }, {m_name->sentAs(QStringLiteral("full_name"))});
+        QCoro::Task<> sending =
+            send(m_save, m_name, AppLocalizations::of().t(u"sheets.nameSaveError"),
+                 [&profile, name] { return profile.changeName(name); }, {m_name->sentAs(QStringLiteral("full_name"))});
         co_await sending;
     }
 

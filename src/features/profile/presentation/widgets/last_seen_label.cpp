@@ -20,5 +20,8 @@ QString lastSeenLabel(const std::optional<QDateTime> &lastSeen, const QDateTime 
     if (days < 30)
         return texts.plural(u"sessions.daysAgo", days);
     const QDate date = lastSeen->toLocalTime().date();
-    return QStringLiteral("%1. %2. %3.").arg(date.year()).arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.day(), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1. %2. %3.")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
 }

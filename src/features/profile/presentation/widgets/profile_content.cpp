@@ -65,22 +65,28 @@ ProfileContent::ProfileContent(AppScope &scope, QWidget *parent)
 void ProfileContent::openEditRows()
 {
     m_name->setTapAction([this] {
-        confirmSuccess(showEditNameSheet(m_name, m_scope, m_user->fullName()), AppLocalizations::of().t(u"profile.nameUpdated"));
+        confirmSuccess(showEditNameSheet(m_name, m_scope, m_user->fullName()),
+                       AppLocalizations::of().t(u"profile.nameUpdated"));
     });
     m_email->setTapAction([this] {
-        confirmSuccess(showChangeEmailSheet(m_email, m_scope, m_user->email()), AppLocalizations::of().t(u"profile.emailChangeSent"));
+        confirmSuccess(showChangeEmailSheet(m_email, m_scope, m_user->email()),
+                       AppLocalizations::of().t(u"profile.emailChangeSent"));
     });
     m_password->setTapAction([this] {
-        confirmSuccess(showChangePasswordSheet(m_password, m_scope), AppLocalizations::of().t(u"profile.passwordChanged"));
+        confirmSuccess(showChangePasswordSheet(m_password, m_scope),
+                       AppLocalizations::of().t(u"profile.passwordChanged"));
     });
     connect(m_twoFactorSwitch, &ToggleSwitch::changeRequested, this, [this](bool on) {
         if (on)
-            confirmSuccess(showTwoFactorSetupDialog(m_twoFactorSwitch, m_scope), AppLocalizations::of().t(u"profile.twoFactorEnabled"));
+            confirmSuccess(showTwoFactorSetupDialog(m_twoFactorSwitch, m_scope),
+                           AppLocalizations::of().t(u"profile.twoFactorEnabled"));
         else
-            confirmSuccess(showTwoFactorDisableDialog(m_twoFactorSwitch, m_scope), AppLocalizations::of().t(u"profile.twoFactorDisabled"));
+            confirmSuccess(showTwoFactorDisableDialog(m_twoFactorSwitch, m_scope),
+                           AppLocalizations::of().t(u"profile.twoFactorDisabled"));
     });
     m_recoveryCodes->setTapAction([this] {
-        confirmSuccess(showNewRecoveryCodesDialog(m_recoveryCodes, m_scope), AppLocalizations::of().t(u"profile.recoveryCodesRenewed"));
+        confirmSuccess(showNewRecoveryCodesDialog(m_recoveryCodes, m_scope),
+                       AppLocalizations::of().t(u"profile.recoveryCodesRenewed"));
     });
 }
 
@@ -128,7 +134,8 @@ QWidget *ProfileContent::createSignOutSection(AppScope &scope)
     // At once, without asking: the router then leaves for the sign-in screen. A sign-out that
     // left the token stored stays here and says so.
     m_signOut->setTapAction([this, &scope] {
-        runShowingFailures(this, scope.read(authControllerProvider).logout(), AppLocalizations::of().t(u"auth.signOutFailed"));
+        runShowingFailures(this, scope.read(authControllerProvider).logout(),
+                           AppLocalizations::of().t(u"auth.signOutFailed"));
     });
     m_session->addRow(m_signOut);
     return m_session;
@@ -186,6 +193,8 @@ void ProfileContent::showRecoveryCodes()
     const AppLocalizations &texts = AppLocalizations::of();
     const std::optional<User::RecoveryCodeCount> &count = m_user->recoveryCodes();
     m_recoveryCodes->setSubtitle(
-        count ? texts.plural(u"profile.recoveryCodesLeft", count->total, {{QStringLiteral("left"), count->left}}) : QString());
-    m_recoveryCodes->setWarning(count && count->left <= fewRecoveryCodes ? texts.t(u"profile.recoveryCodesLow") : QString());
+        count ? texts.plural(u"profile.recoveryCodesLeft", count->total, {{QStringLiteral("left"), count->left}})
+              : QString());
+    m_recoveryCodes->setWarning(count && count->left <= fewRecoveryCodes ? texts.t(u"profile.recoveryCodesLow")
+                                                                         : QString());
 }

@@ -58,7 +58,8 @@ QAccessibleInterface *tileAccessible(const QString &className, QObject *object)
 
 QIcon tileIcon(Icon icon, ProfileActionTile::Look look)
 {
-    return Icons::icon(icon, look == ProfileActionTile::Look::Destructive ? &AppPalette::danger : &AppPalette::textMuted);
+    return Icons::icon(icon,
+                       look == ProfileActionTile::Look::Destructive ? &AppPalette::danger : &AppPalette::textMuted);
 }
 
 } // namespace

@@ -138,7 +138,8 @@ void printCodes(const QString &title, const QStringList &codes, QPrinter *printe
 
 } // namespace
 
-RecoveryCodesView::RecoveryCodesView(SecretClipboard &clipboard, QStringList codes, SavePathChooser chooseSavePath, QWidget *parent)
+RecoveryCodesView::RecoveryCodesView(SecretClipboard &clipboard, QStringList codes, SavePathChooser chooseSavePath,
+                                     QWidget *parent)
     : QWidget(parent)
     , m_codes(std::move(codes))
     , m_chooseSavePath(std::move(chooseSavePath))
@@ -171,7 +172,8 @@ RecoveryCodesView::RecoveryCodesView(SecretClipboard &clipboard, QStringList cod
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(TwoFactorDialogShell::infoLabel(QStringLiteral("recoveryCodesInfo"), texts.t(u"twoFactor.recoveryInfo")));
+    column->addWidget(
+        TwoFactorDialogShell::infoLabel(QStringLiteral("recoveryCodesInfo"), texts.t(u"twoFactor.recoveryInfo")));
     column->addSpacing(16);
     column->addWidget(codesBox(m_codes));
     column->addSpacing(12);
@@ -227,8 +229,9 @@ void RecoveryCodesView::print()
     auto printer = std::make_shared<QPrinter>();
     auto *dialog = new QPrintDialog(printer.get(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [printer, title = AppLocalizations::of().t(u"twoFactor.recoveryTitle"), codes = m_codes] {
-        printCodes(title, codes, printer.get());
-    });
+    connect(dialog, &QDialog::accepted, this,
+            [printer, title = AppLocalizations::of().t(u"twoFactor.recoveryTitle"), codes = m_codes] {
+                printCodes(title, codes, printer.get());
+            });
     dialog->open();
 }

@@ -15,5 +15,6 @@ class SecretKeyRow : public QWidget
     Q_OBJECT
 
 public:
-    SecretKeyRow(SecretClipboard &clipboard, const QString &secret, const QString &setupLink, QWidget *parent = nullptr);
+    SecretKeyRow(SecretClipboard &clipboard, const QString &secret, const QString &setupLink,
+                 QWidget *parent = nullptr);
 };

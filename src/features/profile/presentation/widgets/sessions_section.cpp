@@ -36,7 +36,8 @@ Icon iconFor(const QString &platform)
         return Icon::Smartphone;
     if (platform == QLatin1StringView("web"))
         return Icon::Language;
-    if (platform == QLatin1StringView("windows") || platform == QLatin1StringView("macos") || platform == QLatin1StringView("linux"))
+    if (platform == QLatin1StringView("windows") || platform == QLatin1StringView("macos")
+        || platform == QLatin1StringView("linux"))
         return Icon::Computer;
     return Icon::DevicesOther;
 }
@@ -84,9 +85,10 @@ public:
 
         const AppLocalizations &l10n = AppLocalizations::of();
         // The address comes from the service: filled in last, so nothing in it is read as a placeholder.
-        auto *details = new QLabel(l10n.format(u"sessions.details", {{QStringLiteral("lastSeen"), lastSeen},
-                                                                     {QStringLiteral("address"), session.ipAddress()}}),
-                                   this);
+        auto *details = new QLabel(
+            l10n.format(u"sessions.details",
+                        {{QStringLiteral("lastSeen"), lastSeen}, {QStringLiteral("address"), session.ipAddress()}}),
+            this);
         details->setObjectName(QStringLiteral("sessionDetails"));
         ThemeProperties::setThemeRole(details, "muted");
         details->setFont(TextStyles::font(TextStyle::BodySmall, 12.5, *details));
@@ -95,11 +97,13 @@ public:
         row->texts()->addWidget(details);
 
         if (!session.isCurrent()) {
-            m_revoke = new BusyIconButton(Icons::icon(Icon::Close, &AppTheme::errorRed), 20, CurrentTheme::get().errorRed, this);
+            m_revoke = new BusyIconButton(Icons::icon(Icon::Close, &AppTheme::errorRed), 20,
+                                          CurrentTheme::get().errorRed, this);
             m_revoke->setObjectName(QStringLiteral("revokeSessionButton"));
             m_revoke->setToolTip(l10n.t(u"sessions.revoke"));
             // Which device the button signs out, for a screen reader moving from button to button.
-            m_revoke->setAccessibleName(l10n.format(u"sessions.revokeDevice", {{QStringLiteral("device"), session.device()}}));
+            m_revoke->setAccessibleName(
+                l10n.format(u"sessions.revokeDevice", {{QStringLiteral("device"), session.device()}}));
             row->addWidget(m_revoke);
         }
     }
@@ -164,11 +168,14 @@ void SessionsSection::showState()
         progress->setAccessibleName(AppLocalizations::of().t(u"sessions.title"));
         centred->addWidget(progress, 0, Qt::AlignCenter);
     } else if (state.view() == SessionsController::State::View::Error) {
-        QLabel *error = paddedText(QStringLiteral("sessionsError"), userMessage(state.error(), AppLocalizations::of().t(u"sessions.loadError")), nullptr);
+        QLabel *error =
+            paddedText(QStringLiteral("sessionsError"),
+                       userMessage(state.error(), AppLocalizations::of().t(u"sessions.loadError")), nullptr);
         ThemeProperties::setThemeRole(error, "error");
         body = error;
     } else if (state.currentValue()->isEmpty()) {
-        QLabel *empty = paddedText(QStringLiteral("sessionsEmpty"), AppLocalizations::of().t(u"sessions.empty"), nullptr);
+        QLabel *empty =
+            paddedText(QStringLiteral("sessionsEmpty"), AppLocalizations::of().t(u"sessions.empty"), nullptr);
         ThemeProperties::setThemeRole(empty, "muted");
         body = empty;
     } else {
@@ -187,7 +194,8 @@ bool SessionsSection::waitsForThePressedButton()
     // Rows do not move under a press: the new state comes once the button is let go, when it
     // has acted on the device of its own row.
     const QList<QAbstractButton *> buttons = m_body->findChildren<QAbstractButton *>();
-    const auto pressed = std::find_if(buttons.cbegin(), buttons.cend(), [](const QAbstractButton *button) { return button->isDown(); });
+    const auto pressed =
+        std::find_if(buttons.cbegin(), buttons.cend(), [](const QAbstractButton *button) { return button->isDown(); });
     if (pressed == buttons.cend())
         return false;
     (*pressed)->installEventFilter(this);
@@ -228,7 +236,8 @@ QWidget *SessionsSection::createList(const QList<ActiveSession> &sessions)
             // A list rebuilt while the device's revocation runs shows its button busy as well.
             revokeButton->setBusy(m_revoking.contains(session.id()));
             m_revokeButtons.insert(session.id(), revokeButton);
-            connect(revokeButton, &QToolButton::clicked, this, [this, session] { runShowingFailures(this, revoke(session)); });
+            connect(revokeButton, &QToolButton::clicked, this,
+                    [this, session] { runShowingFailures(this, revoke(session)); });
         }
         rows->addWidget(tile);
     }
@@ -308,8 +317,8 @@ QCoro::Task<bool> SessionsSection::confirmRevokingOthers(qsizetype others)
 {
     const AppLocalizations &texts = AppLocalizations::of();
     return confirm(this, texts.t(u"sessions.revokeOthersTitle"),
-                   texts.plural(u"sessions.revokeOthersBodyCount", others),
-                   texts.t(u"common.cancel"), texts.t(u"sessions.revoke"));
+                   texts.plural(u"sessions.revokeOthersBodyCount", others), texts.t(u"common.cancel"),
+                   texts.t(u"sessions.revoke"));
 }
 
 QCoro::Task<bool> SessionsSection::revokeReporting(std::function<QCoro::Task<>()> revocation)

@@ -78,8 +78,8 @@ void SheetFrame::addToForm(QWidget *part, int gap)
 QCoro::Task<> SheetFrame::send(LoadingButton *button, QWidget *fieldToFix, QString fallback, SubmitOperation operation,
                                RequestFields fields)
 {
-    QCoro::Task<bool> submission = submitWhileBusy(this, button->busySwitch(), m_banner, fieldToFix, std::move(fallback),
-                                                   std::move(operation), std::move(fields));
+    QCoro::Task<bool> submission = submitWhileBusy(this, button->busySwitch(), m_banner, fieldToFix,
+                                                   std::move(fallback), std::move(operation), std::move(fields));
     // True only while this sheet still exists; finish() ignores a sheet already dismissed.
     if (co_await submission)
         finish(true);

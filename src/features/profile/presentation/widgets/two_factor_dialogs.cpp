@@ -24,9 +24,10 @@ public:
     {
         setObjectName(QStringLiteral("twoFactorDisableDialog"));
         const AppLocalizations &texts = AppLocalizations::of();
-        auto *form = new TwoFactorCodeForm(QStringLiteral("twoFactorDisableButton"), texts.t(u"twoFactor.disable"),
-                                           texts.t(u"twoFactor.disableError"), CodeField::recoveryCodeLength,
-                                           [&scope](QString code) { return scope.read(profileControllerProvider).disableTwoFactor(std::move(code)); });
+        auto *form = new TwoFactorCodeForm(
+            QStringLiteral("twoFactorDisableButton"), texts.t(u"twoFactor.disable"), texts.t(u"twoFactor.disableError"),
+            CodeField::recoveryCodeLength,
+            [&scope](QString code) { return scope.read(profileControllerProvider).disableTwoFactor(std::move(code)); });
         connect(form, &TwoFactorCodeForm::succeeded, this, [this] { finish(true); });
         connect(form, &TwoFactorCodeForm::cancelled, this, [this] { finish(false); });
 
@@ -71,7 +72,8 @@ private:
     QCoro::Task<> regenerate(QString code)
     {
         const QPointer<NewRecoveryCodesContent> self(this);
-        QCoro::Task<QStringList> regenerating = m_scope.read(profileControllerProvider).regenerateRecoveryCodes(std::move(code));
+        QCoro::Task<QStringList> regenerating =
+            m_scope.read(profileControllerProvider).regenerateRecoveryCodes(std::move(code));
         const QStringList recoveryCodes = co_await regenerating;
         if (self)
             showRecoveryCodes(m_scope.read(secretClipboardProvider), recoveryCodes);

@@ -145,7 +145,8 @@ void TwoFactorSetupContent::showForm(const TwoFactorSetup &setup)
 {
     const AppLocalizations &texts = AppLocalizations::of();
     auto *form = new TwoFactorCodeForm(QStringLiteral("twoFactorEnableButton"), texts.t(u"twoFactor.enable"),
-                                       texts.t(u"twoFactor.verifyError"), CodeField::oneTimeCodeLength, [this](QString code) { return enable(std::move(code)); });
+                                       texts.t(u"twoFactor.verifyError"), CodeField::oneTimeCodeLength,
+                                       [this](QString code) { return enable(std::move(code)); });
     connect(form, &TwoFactorCodeForm::cancelled, this, [this] { finish(false); });
 
     auto *body = new QWidget;

@@ -93,7 +93,7 @@ TEST_F(RecoveryCodes, ANewSetNeedsACurrentCodeOfTheAuthenticatorApp)
     const Reply recovery = renew(keys.recoveryCodes.front());
     EXPECT_EQ(recovery.status, 400) << "a recovery code renews no set";
     EXPECT_EQ(recovery.json, refusal);
-    EXPECT_EQ(renew(LocalAccountService::totpCode(keys.secret)).status, 400) << "the code that enabled it is used up";
+    EXPECT_EQ(renew(keys.enablingCode).status, 400) << "the code that enabled it is used up";
     EXPECT_EQ(renew("  ").status, 422);
     EXPECT_EQ(client.post("/auth/2fa/recovery-codes", {{"code", nextCode(keys.secret)}}).status, 401) << "no token";
 

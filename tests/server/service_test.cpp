@@ -47,9 +47,10 @@ ServiceTest::TwoFactorKeys ServiceTest::switchTwoFactorOn(const std::string &tok
     const Reply setup = client.post("/auth/2fa/setup", nlohmann::json(nullptr), token);
     expectStatus(setup, 200);
     const std::string secret = setup.json.at("secret");
-    const Reply enabled = client.post("/auth/2fa/enable", {{"code", LocalAccountService::totpCode(secret)}}, token);
+    const std::string code = LocalAccountService::totpCode(secret);
+    const Reply enabled = client.post("/auth/2fa/enable", {{"code", code}}, token);
     expectStatus(enabled, 200);
-    return {secret, enabled.json.at("recovery_codes")};
+    return {secret, enabled.json.at("recovery_codes"), code};
 }
 
 std::string ServiceTest::wrongCodeFor(const std::string &secret)

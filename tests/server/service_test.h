@@ -30,6 +30,7 @@ protected:
     struct TwoFactorKeys {
         std::string secret; // base32, as an authenticator app takes it
         std::vector<std::string> recoveryCodes;
+        std::string enablingCode; // used up by switching on
     };
     // Sets two-factor authentication up and on, which uses up the current one-time code.
     TwoFactorKeys switchTwoFactorOn(const std::string &token);

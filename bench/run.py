@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Runs the app and the bare window side by side in one throw-away desktop and prints the
-figure table. Started by scripts/bench inside a session bus with its own keyring; standard
-library only."""
+"""Runs the app and the bare window side by side in one throw-away desktop, then their Windows
+builds under Wine, and prints the figure table. Started by scripts/bench inside a session bus
+with its own keyring; standard library only."""
 
 import argparse
+import contextlib
 import json
 import os
 import re
 import select
+import shutil
 import signal
 import socket
 import ssl
@@ -26,6 +28,23 @@ CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 def log(*parts):
     print(*parts, file=sys.stderr, flush=True)
+
+
+def tail(output):
+    """The end of what a program wrote to a temporary file."""
+    output.seek(0)
+    return output.read().decode(errors="replace")[-2000:]
+
+
+def end(process):
+    """Stops a program, politely first, and waits until it has gone."""
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
 
 class EchoRelay:
@@ -125,9 +144,7 @@ class Run:
             if self.process.poll() is not None:
                 break
             time.sleep(0.005)
-        self.errors.seek(0)
-        said = self.errors.read().decode(errors="replace")[-2000:]
-        raise RuntimeError(f"no '{name}' mark from {self.process.args[0]}; it said:\n{said}")
+        raise RuntimeError(f"no '{name}' mark from {self.process.args[0]}; it said:\n{tail(self.errors)}")
 
     def ms_since_start(self, name, timeout=90):
         return (int(self.wait_for(name, timeout)[0]) - self.started) / 1e6
@@ -156,13 +173,7 @@ class Run:
         self.process.stdin.flush()
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end(self.process)
         os.unlink(self.out.name)
 
 
@@ -224,6 +235,121 @@ def curl_round_trip(ca, email, password):
     return 1000 * sum(float(t) for t in both)
 
 
+@contextlib.contextmanager
+def running(process):
+    """Ends the program when the block is left, however it is left."""
+    try:
+        yield process
+    finally:
+        end(process)
+
+
+class WineSession:
+    """A throw-away Wine prefix that draws on the given screen."""
+
+    def __init__(self, display):
+        self.display = display
+        self.prefix = tempfile.mkdtemp(prefix="bench-wine-")
+        # Wine hands the Unix environment to Windows programs: the Linux runs' Qt settings stay out.
+        self.env = {key: value for key, value in os.environ.items() if not key.startswith("QT_")}
+        # No Mono or Gecko installers at boot, and no Wine debug channels writing during runs.
+        self.env.update(DISPLAY=display, WINEPREFIX=self.prefix, WINEDLLOVERRIDES="mscoree,mshtml=",
+                        WINEDEBUG="-all")
+        self.anchor = None
+
+    def boot(self):
+        # Done once before the first timed run, so that a run times the program's start and not
+        # Wine's: creating and booting a prefix takes tens of seconds, and a server that is not
+        # kept up ends after the last program and starts again with the next.
+        self._run("wineboot", "--init")
+        self._run("wineserver", "--wait")
+        self._run("wineserver", "--persistent")
+        # Wine's desktop process ends with the last program of a session and starts again with the
+        # next window, 0.4 s a run on the machine this was written on. A Windows program idling
+        # through the bench keeps it up, as the shell is always up on Windows: cmd waits on its input.
+        self.anchor = subprocess.Popen(["wine", "cmd"], env=self.env, stdin=subprocess.PIPE,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _run(self, *command):
+        # Not a pipe: the server and the processes a boot starts outlive the command and keep
+        # what it was given open.
+        with tempfile.TemporaryFile() as errors:
+            code = subprocess.run(command, env=self.env, stdout=subprocess.DEVNULL, stderr=errors).returncode
+            if code:
+                raise RuntimeError(f"{' '.join(command)} ended with {code}:\n{tail(errors)}")
+
+    def launch(self, executable, errors):
+        return subprocess.Popen(["wine", os.path.abspath(executable)], env=self.env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=errors)
+
+    def close(self):
+        if self.anchor:
+            self.anchor.stdin.close()
+        subprocess.run(["wineserver", "--kill"], env=self.env, stderr=subprocess.DEVNULL)
+        if self.anchor:
+            self.anchor.wait()
+        shutil.rmtree(self.prefix)
+
+
+def first_window_ms(wine, watcher, executable, title, timeout=90):
+    """From the launch of a Windows program under Wine until its top-level window titled so is
+    mapped on the screen, as the X server tells the watcher; Wine's windows are X windows."""
+    watcher_env = dict(os.environ, DISPLAY=wine.display)
+    with (running(subprocess.Popen([watcher, title], env=watcher_env, stdout=subprocess.PIPE, text=True)) as watch,
+          tempfile.TemporaryFile() as errors):
+        if watch.stdout.readline() != "ready\n":
+            raise RuntimeError(f"{watcher} could not watch the screen {wine.display}")
+        started = time.monotonic_ns()
+        with running(wine.launch(executable, errors)) as program:
+            deadline = time.monotonic() + timeout
+            while not select.select([watch.stdout], [], [], 0.1)[0]:
+                if program.poll() is not None:
+                    raise RuntimeError(f"{executable} ended ({program.returncode}) under Wine before a window "
+                                       f"'{title}'; it said:\n{tail(errors)}")
+                if time.monotonic() > deadline:
+                    raise RuntimeError(f"no window '{title}' from {executable} under Wine within {timeout} s")
+            mapped = watch.stdout.readline()
+    if not mapped:
+        raise RuntimeError(f"{watcher} ended before a window '{title}' was mapped")
+    return (int(mapped) - started) / 1e6
+
+
+def wine_start_medians(app, bare, watcher, runs, display):
+    """Median times to the first window of the Windows app and bare window under Wine, in
+    alternating runs; app and bare are (executable, title of the first window) pairs."""
+    wine = WineSession(display)
+    try:
+        wine.boot()
+        # Each once untimed: the session's first window starts Wine's desktop process, and the
+        # programs' files come into the page cache.
+        for program in (app, bare):
+            first_window_ms(wine, watcher, *program)
+        app_ms, bare_ms = [], []
+        for index in range(runs):
+            log(f"start under Wine {index + 1}/{runs}")
+            app_ms.append(first_window_ms(wine, watcher, *app))
+            bare_ms.append(first_window_ms(wine, watcher, *bare))
+        return median(app_ms), median(bare_ms)
+    finally:
+        wine.close()
+
+
+def wine_unavailable(args):
+    """Why the row under Wine cannot be measured, or None."""
+    if not shutil.which("wine"):
+        return "wine is not installed (scripts/setup installs it)"
+    needed = ((args.wine_app, "--wine-app",
+               "cmake --preset windows && cmake --build --preset windows --target obralin"),
+              (args.wine_bare, "--wine-bare", "scripts/bench builds it with the Windows Qt of scripts/setup"),
+              (args.window_watch, "--window-watch", "scripts/bench builds it"))
+    for path, option, how in needed:
+        if not path:
+            return f"no {option} given"
+        if not os.path.isfile(path):
+            return f"{path} missing ({how})"
+    return None
+
+
 def row_text(name, row):
     app_value, bare_value, goal, unit, kind = row
     if kind == "absolute":
@@ -253,8 +379,15 @@ def main():
     parser.add_argument("--idle-seconds", type=float, default=15)
     parser.add_argument("--navigation-timeout", type=float, default=600,
                         help="seconds the navigation rounds may take")
+    parser.add_argument("--wine-app", help="the Windows build of the app, started under Wine")
+    parser.add_argument("--wine-bare", help="the bare window built for Windows")
+    parser.add_argument("--window-watch", help="the watcher of bench/ that times a window's mapping")
+    parser.add_argument("--wine-runs", type=int, default=None,
+                        help="runs of the Windows programs under Wine (default: --runs)")
+    parser.add_argument("--no-wine", dest="wine", action="store_false", help="no row under Wine")
     args = parser.parse_args()
     silent_runs = args.silent_runs if args.silent_runs is not None else args.runs
+    wine_runs = args.wine_runs if args.wine_runs is not None else args.runs
 
     load_before = os.getloadavg()
     service = Service(args.server, args.data_dir)
@@ -266,10 +399,16 @@ def main():
     app, bare = [args.app], [args.bare]
     figures = {}
 
-    def add(name, app_value, bare_value, goal, unit, kind="ratio"):
-        figures[name] = (app_value, bare_value, goal, unit, kind)
+    def put(name, text):
+        figures[name] = text
         # Also written at once, so that a later failure loses nothing measured.
-        log("row: " + row_text(name, figures[name]))
+        log("row: " + text)
+
+    def add(name, app_value, bare_value, goal, unit, kind="ratio"):
+        put(name, row_text(name, (app_value, bare_value, goal, unit, kind)))
+
+    def not_measured(name, why):
+        put(name, f"| {name} | not measured: {why} | - | - | - |")
 
     def run(command, scenario):
         desktop.ensure_running()
@@ -367,6 +506,22 @@ def main():
                     log(f"RSS after {args.navigation_timeout} s: {one.memory()['Rss']:.1f} MiB")
             one.stop()
             add(f"RSS growth over {args.rounds} home <-> profile rounds", growth, float("nan"), 1.0, "MiB", "absolute")
+
+        if args.wine:
+            name = "start -> first window under Wine"
+            if why := wine_unavailable(args):
+                not_measured(name, why)
+            else:
+                log(f"under Wine, {wine_runs} runs")
+                desktop.ensure_running()
+                try:
+                    # Each with the title of its first window: the app's launch window, the bare window.
+                    app_ms, bare_ms = wine_start_medians((args.wine_app, "Obralin"), (args.wine_bare, "Bare window"),
+                                                         args.window_watch, wine_runs, desktop.display)
+                    add(name, app_ms, bare_ms, 1.3, "ms")
+                except RuntimeError as failure:
+                    log(failure)
+                    not_measured(name, str(failure).splitlines()[0])
     finally:
         desktop.close()
         service.stop()
@@ -376,8 +531,14 @@ def main():
           f"load average {load_before[0]:.2f} before, {load_after[0]:.2f} after.\n")
     print("| Figure | App | Bare window | Ratio | Goal |")
     print("|---|---|---|---|---|")
-    for name, row in figures.items():
-        print(row_text(name, row))
+    for text in figures.values():
+        print(text)
+    if args.wine:
+        print(f"\nUnder Wine: medians over {wine_runs} alternating runs of the Windows builds, from the launch until "
+              "the top-level window is mapped on the virtual screen; indicative only, as Wine is not Windows.")
+        if args.wine_app and os.path.isfile(args.wine_app):
+            built = time.strftime("%Y-%m-%d %H:%M", time.localtime(os.path.getmtime(args.wine_app)))
+            print(f"The Windows app is {args.wine_app} as built at {built}; scripts/bench does not build it.")
 
 
 if __name__ == "__main__":

@@ -236,6 +236,16 @@ private slots:
         QCOMPARE(fixture->store->entries.value("auth_user"), cachedText(user));
     }
 
+    // The issued token goes with the user fetch as it is, not read back from the store.
+    void signInFetchesTheUserWithTheIssuedToken()
+    {
+        fixture->store->failReads = true;
+
+        awaitTask(repository->login("anna@obralin.hu", "titok123"));
+
+        QCOMPARE(fixture->server.requests().at(1).header("Authorization"), QByteArray("Bearer new-token"));
+    }
+
     void signInReadsTheTokenLeniently_data()
     {
         QTest::addColumn<QJsonValue>("reply");

@@ -8,6 +8,7 @@
 #include "core/network/json_fields.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/token_storage.h"
+#include "core/utils/run_unawaited.h"
 #include "features/profile/data/models/active_session.h"
 
 #include <QJsonDocument>
@@ -101,16 +102,18 @@ QCoro::Task<SignInResult> AuthRepository::login(QString email, QString password,
     const std::optional<QString> token = JsonFields::text(reply.toObject(), {u"access_token", u"accessToken"});
     if (!token)
         throw FormatError("the sign-in reply holds no access token");
-    co_await m_storage.saveAccessToken(*token);
-
+    // The user is fetched with the token while it is stored, and home need not wait for either
+    // write: the store takes them in this order, before anything asked of it later.
+    runUnawaited(m_storage.saveAccessToken(*token), logFailureAs(QStringLiteral("Storing the token failed")));
+    QCoro::Task<User> fetch = fetchUser(ApiRequest::withToken(*token));
     std::optional<User> user;
     try {
-        user = co_await me();
+        user = co_await fetch;
     } catch (...) {
         // The account is signed in all the same; the next restore fetches the real record.
         user = undescribedUser(email, QString(), email);
     }
-    co_await m_storage.saveUser(user->toJson());
+    runUnawaited(m_storage.saveUser(user->toJson()), logFailureAs(QStringLiteral("Storing the user failed")));
     co_return *std::move(user);
 }
 
@@ -140,7 +143,13 @@ QCoro::Task<> AuthRepository::forgotPassword(QString email)
 
 QCoro::Task<User> AuthRepository::me()
 {
-    QCoro::Task<QJsonValue> exchange = m_client.get(currentUserPath);
+    QCoro::Task<User> fetch = fetchUser({});
+    co_return co_await fetch;
+}
+
+QCoro::Task<User> AuthRepository::fetchUser(QVariantMap extra)
+{
+    QCoro::Task<QJsonValue> exchange = m_client.get(currentUserPath, std::move(extra));
     const QJsonValue reply = co_await exchange;
     if (!reply.isObject())
         throw FormatError("the user reply is not an object");

@@ -2,26 +2,44 @@
 
 #include "core/utils/asset_loader.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <cmath>
 
 namespace {
 
-QImage loadLogo()
+// Read once: the splash and the sign-in screen draw the logo in turn, and the launch window too.
+const QByteArray &logoBytes()
 {
-    const std::optional<QByteArray> bytes = AssetLoader().read(BrandLogo::assetPath());
-    return bytes ? QImage::fromData(*bytes, "PNG") : QImage();
+    static const QByteArray bytes = AssetLoader().read(BrandLogo::assetPath()).value_or(QByteArray());
+    return bytes;
+}
+
+QImage decodeLogo()
+{
+    return QImage::fromData(logoBytes(), "PNG");
+}
+
+// The shipped image's size, from its header: the full image is decoded only to be scaled.
+QSize logoSize()
+{
+    QBuffer buffer;
+    buffer.setData(logoBytes());
+    return QImageReader(&buffer, "PNG").size();
 }
 
 } // namespace
 
 BrandLogo::BrandLogo(int logicalHeight, qreal largestScale, QWidget *parent)
     : QWidget(parent)
-    , m_image(loadLogo())
     , m_logicalHeight(logicalHeight)
 {
-    const qreal aspect = m_image.isNull() ? 1.0 : qreal(m_image.width()) / m_image.height();
+    const QSize size = logoSize();
+    m_drawable = !size.isEmpty();
+    const qreal aspect = m_drawable ? qreal(size.width()) / size.height() : 1.0;
     const int side = int(std::ceil(logicalHeight * largestScale));
     setFixedSize(int(std::ceil(side * aspect)), side);
 }
@@ -34,23 +52,26 @@ void BrandLogo::setScale(qreal scale)
 
 void BrandLogo::paintEvent(QPaintEvent *)
 {
-    if (m_image.isNull())
+    if (!m_drawable)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPixmap &logo = pixmapFor(painter.device()->devicePixelRatioF());
+    const QPixmap logo = pixmapFor(painter.device()->devicePixelRatioF());
     const QSizeF size = logo.deviceIndependentSize() * m_scale;
     const QRectF target(QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0), size);
     painter.drawPixmap(target, logo, logo.rect());
 }
 
-const QPixmap &BrandLogo::pixmapFor(qreal devicePixelRatio)
+QPixmap BrandLogo::pixmapFor(qreal devicePixelRatio) const
 {
     const int deviceHeight = qRound(m_logicalHeight * devicePixelRatio);
-    if (m_pixmap.height() != deviceHeight) {
+    const QString key = QStringLiteral("BrandLogo/%1/%2").arg(deviceHeight).arg(devicePixelRatio);
+    QPixmap logo;
+    if (!QPixmapCache::find(key, &logo)) {
         // Scaled once with area averaging: a large logo drawn straight at a small size aliases.
-        m_pixmap = QPixmap::fromImage(m_image.scaledToHeight(deviceHeight, Qt::SmoothTransformation));
-        m_pixmap.setDevicePixelRatio(devicePixelRatio);
+        logo = QPixmap::fromImage(decodeLogo().scaledToHeight(deviceHeight, Qt::SmoothTransformation));
+        logo.setDevicePixelRatio(devicePixelRatio);
+        QPixmapCache::insert(key, logo);
     }
-    return m_pixmap;
+    return logo;
 }

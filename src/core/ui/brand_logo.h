@@ -25,11 +25,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // The logo at the height it is drawn at, for the screen's pixel ratio.
-    const QPixmap &pixmapFor(qreal devicePixelRatio);
+    // The logo at the height it is drawn at, for the screen's pixel ratio; shared by every
+    // logo of that height.
+    QPixmap pixmapFor(qreal devicePixelRatio) const;
 
-    QImage m_image;
     int m_logicalHeight;
+    bool m_drawable = false;
     qreal m_scale = 1.0;
-    QPixmap m_pixmap;
 };

@@ -16,6 +16,8 @@
 #include "platform/operating_system_info.h"
 #include "platform/system_color_scheme.h"
 
+#include <QCoroFuture>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -31,17 +33,18 @@ QCoro::Task<> startApp(StartupSettings settings, RunningApp &app)
     // Before the registry exists no theme is in force: the device's choice stands for it.
     app.launch = std::make_unique<LaunchWindow>(createSystemColorScheme()->prefersDark());
     app.launch->show();
+    // The address lookup below needs the TLS library: it loads on the other core meanwhile.
+    QFuture<void> tlsPrepared = prepareTls(settings.trustedCaFile);
     // What the first window does not draw waits until it is on screen.
     co_await app.launch->firstFrame(launchFrameWait);
     AppFonts::load(AppFonts::remainingAssetPaths());
-    if (!settings.trustedCaFile.isEmpty())
-        trustCertificateAuthorities(settings.trustedCaFile);
     // Every key that start-up reads, or deletes when no session is stored, in one pass.
     settings.store->prefetch({QString(StorageKeys::deviceId), QString(StorageKeys::themeMode),
                               QString(StorageKeys::localeCode), QString(StorageKeys::accessToken),
                               QString(StorageKeys::authUser), QString(StorageKeys::avatarImage)});
 
     co_await AppLocalizations::loadSupportedLanguages();
+    co_await tlsPrepared;
     DeviceInfoService deviceInfo(settings.store, readOperatingSystemInfo);
     const NetworkInfoService networkInfo(settings.jsonEchoUrl, settings.textEchoUrl, settings.echoTimeouts);
     StartupInfo info = co_await StartupInfo::collect(deviceInfo.collect(), networkInfo.fetchPublicIp());

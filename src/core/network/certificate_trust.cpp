@@ -1,7 +1,10 @@
 #include "core/network/certificate_trust.h"
 
+#include <QPromise>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslSocket>
+#include <QThread>
 
 bool trustCertificateAuthorities(const QString &pemFilePath)
 {
@@ -12,4 +15,20 @@ bool trustCertificateAuthorities(const QString &pemFilePath)
     configuration.addCaCertificates(authorities);
     QSslConfiguration::setDefaultConfiguration(configuration);
     return true;
+}
+
+QFuture<void> prepareTls(QString pemFilePath)
+{
+    QPromise<void> promise;
+    QFuture<void> prepared = promise.future();
+    QThread *worker = QThread::create([promise = std::move(promise), pemFilePath = std::move(pemFilePath)]() mutable {
+        promise.start();
+        QSslSocket::supportsSsl();
+        if (!pemFilePath.isEmpty())
+            trustCertificateAuthorities(pemFilePath);
+        promise.finish();
+    });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    return prepared;
 }

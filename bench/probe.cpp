@@ -5,12 +5,15 @@
 //   signin     sign in with $BENCH_EMAIL / $BENCH_PASSWORD, then sign out
 //   navigate   sign in, go home -> profile -> home $BENCH_ROUNDS times after 50 rounds of
 //              warm-up, writing the resident memory before and after, then sign out
+//   theme      sign in, open the profile, then choose the dark and the light theme in turn
+//              $BENCH_ROUNDS times, marking each choice and the window's next paint
 //   idle:S     reach screen S (login, home, profile), mark "settled"; with "idle-min:S" the
 //              window is minimised first. The driver samples the CPU, then writes "signout"
 //              on the program's standard input.
 // Screens are found by the objectNames the app's tests use.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -25,6 +28,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -214,6 +218,51 @@ void navigate(Player &player, int rounds)
     }
 }
 
+// Marks a window's next paint once it has reached the screen, and then sets the flag.
+class NextPaint : public QObject
+{
+public:
+    NextPaint(QWidget *window, std::shared_ptr<bool> painted)
+        : QObject(window)
+        , m_painted(std::move(painted))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QTimer::singleShot(0, [painted = m_painted] {
+                mark("theme-painted");
+                *painted = true;
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::shared_ptr<bool> m_painted;
+};
+
+// Chooses a theme in the profile's drop-down as a person would, and waits for the window's
+// first paint in it and for the cross-fade to end, so that each change starts from rest.
+// The drop-down lists the device's theme, the light one and the dark one, in that order.
+void chooseTheme(Player &player, int index)
+{
+    auto painted = std::make_shared<bool>(false);
+    player.then([index, painted] {
+        auto *choice = qobject_cast<QComboBox *>(visibleWidget(QStringLiteral("themeChoice")));
+        new NextPaint(choice->window(), painted);
+        mark("theme-chosen");
+        choice->setCurrentIndex(index);
+        emit choice->activated(index);
+    });
+    player.add([painted] { return *painted; });
+    player.add([] { return visibleWidget(QStringLiteral("themeFadePicture")) == nullptr; });
+}
+
 bool windowPainted = false;
 
 // Marks the first painted window (once the paint has reached the screen, on the next turn of
@@ -277,6 +326,15 @@ void setUp()
         player->then([] { writeLine(memoryLine("memory-before")); });
         navigate(*player, qEnvironmentVariableIntValue("BENCH_ROUNDS"));
         player->then([] { writeLine(memoryLine("memory-after")); });
+        signOut(*player);
+    } else if (scenario == QLatin1StringView("theme")) {
+        signIn(*player);
+        openProfile(*player);
+        for (int round = 0; round < qEnvironmentVariableIntValue("BENCH_ROUNDS"); ++round) {
+            chooseTheme(*player, 2);
+            chooseTheme(*player, 1);
+        }
+        player->then([] { mark("themes-done"); });
         signOut(*player);
     } else if (scenario.startsWith(QLatin1StringView("idle"))) {
         const QString screen = scenario.section(QLatin1Char(':'), 1);

@@ -24,6 +24,8 @@ import urllib.request
 API_PORT = 18443
 ECHO_PORT = 18444  # the app's echo URLs point here; a relay to the service, or a silent peer
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+# The theme change before start-up was made faster (median of 40 changes, twice): it may not slow.
+THEME_CHANGE_BEFORE_MS = 52
 
 
 def log(*parts):
@@ -216,6 +218,15 @@ class Service:
         self.process.wait()
 
 
+def curl_echo_round_trip(ca):
+    """The address lookup the app makes before its sign-in screen, as curl makes it: a new
+    connection to the echo service and one request."""
+    seconds = subprocess.run(["curl", "-s", "-o", "/dev/null", "--cacert", ca, "-w", "%{time_total}",
+                              f"https://localhost:{ECHO_PORT}/ip-echo/json?format=json"],
+                             capture_output=True, text=True, check=True).stdout
+    return 1000 * float(seconds)
+
+
 def curl_round_trip(ca, email, password):
     """The client's two sign-in requests over one connection: the sign-in and the user fetch."""
     base = f"https://localhost:{API_PORT}"
@@ -376,6 +387,7 @@ def main():
     parser.add_argument("--silent-runs", type=int, default=None,
                         help="runs against the silent echo service (default: --runs)")
     parser.add_argument("--rounds", type=int, default=1000, help="home <-> profile rounds; 0 skips them")
+    parser.add_argument("--theme-rounds", type=int, default=10, help="dark <-> light rounds on the profile")
     parser.add_argument("--idle-seconds", type=float, default=15)
     parser.add_argument("--navigation-timeout", type=float, default=600,
                         help="seconds the navigation rounds may take")
@@ -395,7 +407,7 @@ def main():
     desktop = Desktop()
     email, password = f"bench{int(time.time())}@example.hu", "Bench-pass-2024"
     service.create_account(email, password)
-    credentials = {"BENCH_EMAIL": email, "BENCH_PASSWORD": password, "BENCH_ROUNDS": str(args.rounds)}
+    credentials = {"BENCH_EMAIL": email, "BENCH_PASSWORD": password}
     app, bare = [args.app], [args.bare]
     figures = {}
 
@@ -410,9 +422,9 @@ def main():
     def not_measured(name, why):
         put(name, f"| {name} | not measured: {why} | - | - | - |")
 
-    def run(command, scenario):
+    def run(command, scenario, rounds=args.rounds):
         desktop.ensure_running()
-        return Run(command, desktop, args.probe, scenario, credentials)
+        return Run(command, desktop, args.probe, scenario, dict(credentials, BENCH_ROUNDS=str(rounds)))
 
     try:
         def start_figures(command, wait_for_sign_in):
@@ -424,7 +436,7 @@ def main():
             one.stop()
             return paint, ready, memory
 
-        app_paint, app_ready, bare_paint, app_rss, app_pss, bare_rss, bare_pss = ([] for _ in range(7))
+        app_paint, app_ready, bare_paint, echo_trip, app_rss, app_pss, bare_rss, bare_pss = ([] for _ in range(8))
         for index in range(args.runs):
             log(f"start {index + 1}/{args.runs}")
             paint, ready, memory = start_figures(app, True)
@@ -434,12 +446,15 @@ def main():
             app_pss.append(memory["Pss"])
             paint, _, memory = start_figures(bare, False)
             bare_paint.append(paint)
+            echo_trip.append(curl_echo_round_trip(service.ca))
             bare_rss.append(memory["Rss"])
             bare_pss.append(memory["Pss"])
-        add("start -> first painted window", median(app_paint), median(bare_paint), 1.3, "ms")
-        add("start -> sign-in screen ready", median(app_ready), median(bare_paint), 1.5, "ms")
-        add("resident memory, sign-in screen (RSS)", median(app_rss), median(bare_rss), 2.0, "MiB")
-        add("resident memory, sign-in screen (PSS)", median(app_pss), median(bare_pss), 2.0, "MiB")
+        add("start -> first painted window", median(app_paint), median(bare_paint), 1.2, "ms")
+        # The sign-in screen waits for the address lookup, which the bare window does not make.
+        add(f"start -> sign-in screen ready (bare: first paint + curl's echo round trip, "
+            f"{median(echo_trip):.1f} ms)", median(app_ready), median(bare_paint) + median(echo_trip), 1.5, "ms")
+        add("resident memory, sign-in screen (RSS)", median(app_rss), median(bare_rss), 1.5, "MiB")
+        add("resident memory, sign-in screen (PSS)", median(app_pss), median(bare_pss), 1.5, "MiB")
 
         relay.silent = True
         silent_paint, silent_bare = [], []
@@ -462,7 +477,7 @@ def main():
             one.wait_for("signed-out")
             one.stop()
             curl_trip.append(curl_round_trip(service.ca, email, password))
-        add("sign-in round trip (press -> home)", median(app_trip), median(curl_trip), 1.2, "ms", "curl")
+        add("sign-in round trip (press -> home)", median(app_trip), median(curl_trip), 1.1, "ms", "curl")
 
         def cpu_at_rest(command, scenario, seconds):
             one = run(command, scenario)
@@ -506,6 +521,16 @@ def main():
                     log(f"RSS after {args.navigation_timeout} s: {one.memory()['Rss']:.1f} MiB")
             one.stop()
             add(f"RSS growth over {args.rounds} home <-> profile rounds", growth, float("nan"), 1.0, "MiB", "absolute")
+
+        log(f"theme changes, {args.theme_rounds} rounds")
+        one = run(app, "theme", args.theme_rounds)
+        one.wait_for("themes-done", timeout=120)
+        chosen = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-chosen"]
+        painted = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-painted"]
+        one.stop()
+        add("theme change, light <-> dark on the profile (choice -> painted)",
+            median([(after - before) / 1e6 for before, after in zip(chosen, painted)]), float("nan"),
+            THEME_CHANGE_BEFORE_MS, "ms", "absolute")
 
         if args.wine:
             name = "start -> first window under Wine"

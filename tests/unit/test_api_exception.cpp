@@ -10,6 +10,17 @@
 using Kind = TransportError::Kind;
 using FieldErrors = QMap<QString, QString>;
 
+namespace {
+
+// The message the reply gave for one member, as a form looks it up among the errors.
+std::optional<QString> messageFor(const ApiException &exception, const QString &field)
+{
+    const std::optional<FieldErrors> &errors = exception.errors();
+    return errors && errors->contains(field) ? std::optional(errors->value(field)) : std::nullopt;
+}
+
+} // namespace
+
 Q_DECLARE_METATYPE(TransportError::Kind)
 Q_DECLARE_METATYPE(std::exception_ptr)
 
@@ -169,14 +180,14 @@ private slots:
 
         const ApiException exception = ApiException::fromTransportError(TransportError(Kind::BadStatus, "failed", ApiReply{422, {}, body}));
 
-        QCOMPARE(exception.fieldMessage(field), message);
+        QCOMPARE(messageFor(exception, field), message);
     }
 
     void aFailureWithoutAReplyNamesNoMember()
     {
-        QCOMPARE(ApiException::fromTransportError(TransportError(Kind::ConnectionFailed, "failed")).fieldMessage("password"),
+        QCOMPARE(messageFor(ApiException::fromTransportError(TransportError(Kind::ConnectionFailed, "failed")), "password"),
                  std::nullopt);
-        QCOMPARE(ApiException(QStringLiteral("Hiba")).fieldMessage("password"), std::nullopt);
+        QCOMPARE(messageFor(ApiException(QStringLiteral("Hiba")), "password"), std::nullopt);
     }
 
     // The Hungarian texts are fixed; the English ones follow the English interface.

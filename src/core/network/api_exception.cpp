@@ -122,13 +122,6 @@ ApiException ApiException::fromReply(const std::optional<ApiReply> &reply)
     return ApiException(stated ? *std::move(stated) : ApiMessages::unknownError(), statusCode, std::move(errors));
 }
 
-std::optional<QString> ApiException::fieldMessage(const QString &field) const
-{
-    if (!m_errors || !m_errors->contains(field))
-        return std::nullopt;
-    return m_errors->value(field);
-}
-
 std::optional<QString> userMessage(const std::exception_ptr &failure)
 {
     try {

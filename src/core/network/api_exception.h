@@ -27,8 +27,6 @@ public:
     // Per-field messages, when the service sent them: its "errors" object by member name, and
     // the problems of a validation error list whose location ends in a member's name.
     const std::optional<QMap<QString, QString>> &errors() const { return m_errors; }
-    // The service's message for one member of the request; none when it named no problem with it.
-    std::optional<QString> fieldMessage(const QString &field) const;
     // How the HTTP client saw the exchange fail, for one made from its failure.
     const std::optional<TransportError> &transportError() const { return m_transportError; }
 

@@ -146,7 +146,9 @@ class Run:
             if self.process.poll() is not None:
                 break
             time.sleep(0.005)
-        raise RuntimeError(f"no '{name}' mark from {self.process.args[0]}; it said:\n{tail(self.errors)}")
+        reached = " ".join(fields[0] for fields in self.lines())
+        raise RuntimeError(f"no '{name}' mark from {self.process.args[0]} (it marked: {reached}); "
+                           f"it said:\n{tail(self.errors)}")
 
     def ms_since_start(self, name, timeout=90):
         return (int(self.wait_for(name, timeout)[0]) - self.started) / 1e6
@@ -523,14 +525,19 @@ def main():
             add(f"RSS growth over {args.rounds} home <-> profile rounds", growth, float("nan"), 1.0, "MiB", "absolute")
 
         log(f"theme changes, {args.theme_rounds} rounds")
+        name = "theme change, light <-> dark on the profile (choice -> painted)"
         one = run(app, "theme", args.theme_rounds)
-        one.wait_for("themes-done", timeout=120)
-        chosen = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-chosen"]
-        painted = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-painted"]
-        one.stop()
-        add("theme change, light <-> dark on the profile (choice -> painted)",
-            median([(after - before) / 1e6 for before, after in zip(chosen, painted)]), float("nan"),
-            THEME_CHANGE_BEFORE_MS, "ms", "absolute")
+        try:
+            one.wait_for("themes-done", timeout=120)
+            chosen = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-chosen"]
+            painted = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-painted"]
+            add(name, median([(after - before) / 1e6 for before, after in zip(chosen, painted)]), float("nan"),
+                THEME_CHANGE_BEFORE_MS, "ms", "absolute")
+        except RuntimeError as failure:
+            log(failure)
+            not_measured(name, str(failure).splitlines()[0])
+        finally:
+            one.stop()
 
         if args.wine:
             name = "start -> first window under Wine"

@@ -33,7 +33,7 @@ QCoro::Task<> startApp(StartupSettings settings, RunningApp &app)
     // Before the registry exists no theme is in force: the device's choice stands for it.
     app.launch = std::make_unique<LaunchWindow>(createSystemColorScheme()->prefersDark());
     app.launch->show();
-    // The address lookup below needs the TLS library: it loads on the other core meanwhile.
+    // The address lookup below needs the TLS library: it loads on a thread of its own meanwhile.
     QFuture<void> tlsPrepared = prepareTls(settings.trustedCaFile);
     // What the first window does not draw waits until it is on screen.
     co_await app.launch->firstFrame(launchFrameWait);

@@ -515,6 +515,9 @@ def main():
                 before = one.wait_for("memory-before")
                 after = one.wait_for("memory-after", timeout=args.navigation_timeout)
                 growth = (int(after[0]) - int(before[0])) / 1024
+                # Stopped while signed in, the app would keep its session, and the next run would
+                # open on home instead of the sign-in screen.
+                one.wait_for("signed-out")
             except RuntimeError as failure:
                 # A program that leaks slows down with every round; what it reached is reported.
                 log(failure)

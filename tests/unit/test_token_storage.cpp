@@ -2,7 +2,28 @@
 #include "in_memory_secure_store.h"
 
 #include "await_task.h"
+
+#include <QCoroTimer>
 #include <QtTest>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A store whose writes take a while, as the system keyring's do, and whose reads and deletes
+// do not.
+class SlowWritesStore : public InMemorySecureStore
+{
+public:
+    QCoro::Task<> write(QString key, QString value) override
+    {
+        co_await QCoro::sleepFor(20ms);
+        QCoro::Task<> writing = InMemorySecureStore::write(std::move(key), std::move(value));
+        co_await writing;
+    }
+};
+
+} // namespace
 
 class TestTokenStorage : public QObject
 {
@@ -105,6 +126,21 @@ private slots:
         QCOMPARE(store->deleteLog, (QStringList{"access_token", "auth_user", "avatar_image"}));
         left.append("theme_mode");
         QCOMPARE(store->entries.keys(), left);
+    }
+
+    // The sign-in's writes are not awaited; what is asked of the store after them still finds
+    // them done.
+    void laterCallsFindEarlierWritesDone()
+    {
+        const auto slowStore = std::make_shared<SlowWritesStore>();
+        TokenStorage slowStorage(slowStore);
+
+        const QCoro::Task<> tokenWrite = slowStorage.saveAccessToken(QStringLiteral("t"));
+        QCOMPARE(awaitTask(slowStorage.readAccessToken()), std::optional<QString>("t"));
+
+        const QCoro::Task<> userWrite = slowStorage.saveUser(QJsonObject{{"id", "7"}});
+        QVERIFY(awaitTask(slowStorage.clear()));
+        QCOMPARE(slowStore->entries, (QMap<QString, QString>{}));
     }
 
     void failingStoreIsNeverSeenByCallers()

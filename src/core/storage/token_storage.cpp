@@ -85,6 +85,8 @@ QCoro::Task<bool> TokenStorage::clear()
 
 QCoro::Task<std::optional<QString>> TokenStorage::read(QString key)
 {
+    QCoro::Task<OperationQueue::Turn> waiting = m_queue.waitForTurn();
+    const OperationQueue::Turn turn = co_await waiting;
     try {
         co_return co_await m_store->read(std::move(key));
     } catch (const SecureStoreError &) {
@@ -94,6 +96,8 @@ QCoro::Task<std::optional<QString>> TokenStorage::read(QString key)
 
 QCoro::Task<> TokenStorage::write(QString key, QString value)
 {
+    QCoro::Task<OperationQueue::Turn> waiting = m_queue.waitForTurn();
+    const OperationQueue::Turn turn = co_await waiting;
     try {
         co_await m_store->write(std::move(key), std::move(value));
     } catch (const SecureStoreError &) {
@@ -102,6 +106,8 @@ QCoro::Task<> TokenStorage::write(QString key, QString value)
 
 QCoro::Task<bool> TokenStorage::remove(QString key)
 {
+    QCoro::Task<OperationQueue::Turn> waiting = m_queue.waitForTurn();
+    const OperationQueue::Turn turn = co_await waiting;
     try {
         co_await m_store->remove(std::move(key));
         co_return true;

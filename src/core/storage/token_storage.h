@@ -2,6 +2,7 @@
 
 #include "core/scope/app_scope.h"
 #include "core/storage/secure_store.h"
+#include "core/utils/operation_queue.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -13,6 +14,8 @@
 // Typed access to everything the client keeps in the secure store. Store failures never
 // reach the caller: reads then give an absent value, writes and deletes do nothing. Only
 // clear() tells whether the token went, for a sign-out must not claim what did not happen.
+// The store answers in the order it was asked, so a write nobody awaits still comes before
+// every later read or delete.
 class TokenStorage
 {
 public:
@@ -46,6 +49,7 @@ private:
     QCoro::Task<bool> remove(QString key);
 
     std::shared_ptr<SecureStore> m_store;
+    OperationQueue m_queue;
 };
 
 // The signed-in session's store. Has no default: start-up builds it over the platform's secure

@@ -8,6 +8,7 @@
 #include "core/network/json_fields.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/token_storage.h"
+#include "core/utils/run_unawaited.h"
 #include "features/profile/data/models/active_session.h"
 
 #include <QJsonDocument>
@@ -101,9 +102,9 @@ QCoro::Task<SignInResult> AuthRepository::login(QString email, QString password,
     const std::optional<QString> token = JsonFields::text(reply.toObject(), {u"access_token", u"accessToken"});
     if (!token)
         throw FormatError("the sign-in reply holds no access token");
-    // The user is fetched with the token while the token is stored, not read back from the
-    // store; the user is stored after the token, as a restore reads them.
-    QCoro::Task<> tokenSaved = m_storage.saveAccessToken(*token);
+    // The user is fetched with the token while it is stored, and home need not wait for either
+    // write: the store takes them in this order, before anything asked of it later.
+    runUnawaited(m_storage.saveAccessToken(*token), logFailureAs(QStringLiteral("Storing the token failed")));
     QCoro::Task<User> fetch = fetchUser(ApiRequest::withToken(*token));
     std::optional<User> user;
     try {
@@ -112,8 +113,7 @@ QCoro::Task<SignInResult> AuthRepository::login(QString email, QString password,
         // The account is signed in all the same; the next restore fetches the real record.
         user = undescribedUser(email, QString(), email);
     }
-    co_await tokenSaved;
-    co_await m_storage.saveUser(user->toJson());
+    runUnawaited(m_storage.saveUser(user->toJson()), logFailureAs(QStringLiteral("Storing the user failed")));
     co_return *std::move(user);
 }
 

@@ -32,8 +32,9 @@ public:
     AuthRepository(ApiClient &client, TokenStorage &storage, DeviceData device, QString ipAddress,
                    Clock clock = &QDateTime::currentDateTimeUtc);
 
-    // Stores the token and the user. When the user cannot be fetched after the token was
-    // issued, a provisional one is made from the address given. An account with two-factor
+    // Stores the token and the user; the store finishes the writes after the result, before
+    // anything asked of it later. When the user cannot be fetched after the token was issued,
+    // a provisional one is made from the address given. An account with two-factor
     // authentication also needs a one-time or recovery code: without a right one the result
     // asks for it, and nothing is stored.
     QCoro::Task<SignInResult> login(QString email, QString password, std::optional<QString> oneTimeCode = std::nullopt);

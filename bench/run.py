@@ -508,6 +508,23 @@ def main():
             bare_cpu.append(cpu_at_rest(bare + ["--animate"], "idle:window", args.idle_seconds))
         add("CPU on the profile screen (animations)", median(profile_cpu), median(bare_cpu), 1.0, "%")
 
+        # Before the navigation rounds: for some seconds after their two minutes of full load,
+        # this machine runs the very same theme change 40-50 % slower.
+        log(f"theme changes, {args.theme_rounds} rounds")
+        name = "theme change, light <-> dark on the profile (choice -> painted)"
+        one = run(app, "theme", args.theme_rounds)
+        try:
+            one.wait_for("themes-done", timeout=120)
+            chosen = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-chosen"]
+            painted = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-painted"]
+            add(name, median([(after - before) / 1e6 for before, after in zip(chosen, painted)]), float("nan"),
+                THEME_CHANGE_BEFORE_MS, "ms", "absolute")
+        except RuntimeError as failure:
+            log(failure)
+            not_measured(name, str(failure).splitlines()[0])
+        finally:
+            one.stop()
+
         if args.rounds:
             log(f"navigation, {args.rounds} rounds")
             one = run(app, "navigate")
@@ -526,21 +543,6 @@ def main():
                     log(f"RSS after {args.navigation_timeout} s: {one.memory()['Rss']:.1f} MiB")
             one.stop()
             add(f"RSS growth over {args.rounds} home <-> profile rounds", growth, float("nan"), 1.0, "MiB", "absolute")
-
-        log(f"theme changes, {args.theme_rounds} rounds")
-        name = "theme change, light <-> dark on the profile (choice -> painted)"
-        one = run(app, "theme", args.theme_rounds)
-        try:
-            one.wait_for("themes-done", timeout=120)
-            chosen = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-chosen"]
-            painted = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-painted"]
-            add(name, median([(after - before) / 1e6 for before, after in zip(chosen, painted)]), float("nan"),
-                THEME_CHANGE_BEFORE_MS, "ms", "absolute")
-        except RuntimeError as failure:
-            log(failure)
-            not_measured(name, str(failure).splitlines()[0])
-        finally:
-            one.stop()
 
         if args.wine:
             name = "start -> first window under Wine"

@@ -11,12 +11,27 @@
 #include <cstdlib>
 #include <exception>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifdef Q_OS_WIN
 #include "core/ui/accessible_notice.h"
 #include "platform/windows/uia_announcer.h"
 #endif
 
 namespace {
+
+// glibc raises its threshold for giving a large block pages of its own to the largest such
+// block freed. Once the logo's decoded pictures (1 MiB each) are freed, blocks of up to that
+// size come from the heap, which keeps their pages after they are freed: 2 MiB for good by
+// the sign-in screen. A fixed threshold keeps large blocks in pages returned when freed.
+void keepLargeBlocksReturnable()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 // Start-up has no window to speak in yet: its failure goes to the log, and the app ends
 // rather than leave the launch window up for good.
@@ -37,6 +52,7 @@ void endAfterFailedStartUp(const std::exception_ptr &failure)
 
 int main(int argc, char *argv[])
 {
+    keepLargeBlocksReturnable();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Obralin"));
     QApplication::setOrganizationName(QStringLiteral("Obralin"));

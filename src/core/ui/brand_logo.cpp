@@ -56,15 +56,17 @@ void BrandLogo::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPixmap logo = pixmapFor(painter.device()->devicePixelRatioF());
-    const QSizeF size = logo.deviceIndependentSize() * m_scale;
+    const qreal devicePixelRatio = painter.device()->devicePixelRatioF();
+    if (m_logo.isNull() || m_logo.devicePixelRatio() != devicePixelRatio)
+        m_logo = pixmapFor(m_logicalHeight, devicePixelRatio);
+    const QSizeF size = m_logo.deviceIndependentSize() * m_scale;
     const QRectF target(QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0), size);
-    painter.drawPixmap(target, logo, logo.rect());
+    painter.drawPixmap(target, m_logo, m_logo.rect());
 }
 
-QPixmap BrandLogo::pixmapFor(qreal devicePixelRatio) const
+QPixmap BrandLogo::pixmapFor(int logicalHeight, qreal devicePixelRatio)
 {
-    const int deviceHeight = qRound(m_logicalHeight * devicePixelRatio);
+    const int deviceHeight = qRound(logicalHeight * devicePixelRatio);
     const QString key = QStringLiteral("BrandLogo/%1/%2").arg(deviceHeight).arg(devicePixelRatio);
     QPixmap logo;
     if (!QPixmapCache::find(key, &logo)) {

@@ -27,9 +27,10 @@ protected:
 private:
     // The logo at the height it is drawn at, for the screen's pixel ratio; shared by every
     // logo of that height.
-    QPixmap pixmapFor(qreal devicePixelRatio) const;
+    static QPixmap pixmapFor(int logicalHeight, qreal devicePixelRatio);
 
     int m_logicalHeight;
+    QPixmap m_logo; // the shared pixmap last drawn, kept so a pulse's frames need no lookup
     bool m_drawable = false;
     qreal m_scale = 1.0;
 };

@@ -424,9 +424,11 @@ def main():
     def not_measured(name, why):
         put(name, f"| {name} | not measured: {why} | - | - | - |")
 
-    def run(command, scenario, rounds=args.rounds):
+    # A run that signs in is stopped only once it has signed out: stopped while signed in, the app
+    # keeps its session, and the next run opens on home instead of the sign-in screen.
+    def run(command, scenario, rounds=args.rounds, account=credentials):
         desktop.ensure_running()
-        return Run(command, desktop, args.probe, scenario, dict(credentials, BENCH_ROUNDS=str(rounds)))
+        return Run(command, desktop, args.probe, scenario, dict(account, BENCH_ROUNDS=str(rounds)))
 
     try:
         def start_figures(command, wait_for_sign_in):
@@ -508,23 +510,6 @@ def main():
             bare_cpu.append(cpu_at_rest(bare + ["--animate"], "idle:window", args.idle_seconds))
         add("CPU on the profile screen (animations)", median(profile_cpu), median(bare_cpu), 1.0, "%")
 
-        # Before the navigation rounds: for some seconds after their two minutes of full load,
-        # this machine runs the very same theme change 40-50 % slower.
-        log(f"theme changes, {args.theme_rounds} rounds")
-        name = "theme change, light <-> dark on the profile (choice -> painted)"
-        one = run(app, "theme", args.theme_rounds)
-        try:
-            one.wait_for("themes-done", timeout=120)
-            chosen = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-chosen"]
-            painted = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-painted"]
-            add(name, median([(after - before) / 1e6 for before, after in zip(chosen, painted)]), float("nan"),
-                THEME_CHANGE_BEFORE_MS, "ms", "absolute")
-        except RuntimeError as failure:
-            log(failure)
-            not_measured(name, str(failure).splitlines()[0])
-        finally:
-            one.stop()
-
         if args.rounds:
             log(f"navigation, {args.rounds} rounds")
             one = run(app, "navigate")
@@ -532,8 +517,6 @@ def main():
                 before = one.wait_for("memory-before")
                 after = one.wait_for("memory-after", timeout=args.navigation_timeout)
                 growth = (int(after[0]) - int(before[0])) / 1024
-                # Stopped while signed in, the app would keep its session, and the next run would
-                # open on home instead of the sign-in screen.
                 one.wait_for("signed-out")
             except RuntimeError as failure:
                 # A program that leaks slows down with every round; what it reached is reported.
@@ -543,6 +526,26 @@ def main():
                     log(f"RSS after {args.navigation_timeout} s: {one.memory()['Rss']:.1f} MiB")
             one.stop()
             add(f"RSS growth over {args.rounds} home <-> profile rounds", growth, float("nan"), 1.0, "MiB", "absolute")
+
+        # With an account of its own: the profile lists every device the account signed in on, and
+        # a theme change restyles each of them, so the bench's own sign-ins would slow it down.
+        log(f"theme changes, {args.theme_rounds} rounds")
+        name = "theme change, light <-> dark on the profile (choice -> painted)"
+        theme_account = dict(credentials, BENCH_EMAIL=f"theme{int(time.time())}@example.hu")
+        service.create_account(theme_account["BENCH_EMAIL"], password)
+        one = run(app, "theme", args.theme_rounds, theme_account)
+        try:
+            one.wait_for("themes-done", timeout=120)
+            chosen = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-chosen"]
+            painted = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-painted"]
+            add(name, median([(after - before) / 1e6 for before, after in zip(chosen, painted)]), float("nan"),
+                THEME_CHANGE_BEFORE_MS, "ms", "absolute")
+            one.wait_for("signed-out")
+        except RuntimeError as failure:
+            log(failure)
+            not_measured(name, str(failure).splitlines()[0])
+        finally:
+            one.stop()
 
         if args.wine:
             name = "start -> first window under Wine"

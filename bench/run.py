@@ -177,6 +177,14 @@ class Run:
         self.process.stdin.flush()
 
     def stop(self):
+        # Stopped while signed in, the app keeps its session, and the next run opens on home
+        # instead of the sign-in screen: a run that signed in is let sign out first.
+        marks = [fields[0] for fields in self.lines()]
+        if "home-ready" in marks and "signed-out" not in marks:
+            try:
+                self.wait_for("signed-out", timeout=30)
+            except RuntimeError as failure:
+                log(failure)
         end(self.process)
         os.unlink(self.out.name)
 
@@ -424,8 +432,6 @@ def main():
     def not_measured(name, why):
         put(name, f"| {name} | not measured: {why} | - | - | - |")
 
-    # A run that signs in is stopped only once it has signed out: stopped while signed in, the app
-    # keeps its session, and the next run opens on home instead of the sign-in screen.
     def run(command, scenario, rounds=args.rounds, account=credentials):
         desktop.ensure_running()
         return Run(command, desktop, args.probe, scenario, dict(account, BENCH_ROUNDS=str(rounds)))
@@ -478,7 +484,6 @@ def main():
             log(f"sign-in {index + 1}/{args.runs}")
             one = run(app, "signin")
             app_trip.append((int(one.wait_for("home-ready")[0]) - int(one.wait_for("signin-press")[0])) / 1e6)
-            one.wait_for("signed-out")
             one.stop()
             curl_trip.append(curl_round_trip(service.ca, email, password))
         add("sign-in round trip (press -> home)", median(app_trip), median(curl_trip), 1.1, "ms", "curl")
@@ -490,7 +495,6 @@ def main():
             percent = one.cpu_percent(seconds)
             if scenario.endswith(("home", "profile")):
                 one.say("signout")
-                one.wait_for("signed-out")
             one.stop()
             return percent
 
@@ -517,7 +521,6 @@ def main():
                 before = one.wait_for("memory-before")
                 after = one.wait_for("memory-after", timeout=args.navigation_timeout)
                 growth = (int(after[0]) - int(before[0])) / 1024
-                one.wait_for("signed-out")
             except RuntimeError as failure:
                 # A program that leaks slows down with every round; what it reached is reported.
                 log(failure)
@@ -540,7 +543,6 @@ def main():
             painted = [int(fields[1]) for fields in one.lines() if fields[0] == "theme-painted"]
             add(name, median([(after - before) / 1e6 for before, after in zip(chosen, painted)]), float("nan"),
                 THEME_CHANGE_BEFORE_MS, "ms", "absolute")
-            one.wait_for("signed-out")
         except RuntimeError as failure:
             log(failure)
             not_measured(name, str(failure).splitlines()[0])
